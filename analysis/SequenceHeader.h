@@ -1,0 +1,24 @@
+// The first MPEG video sequence header at or after the video offset, and the
+// user data that may follow it.
+#pragma once
+
+#include <string>
+
+class CFile;
+struct StreamLayout;
+
+struct SequenceHeaderInfo {
+    int bUserData = 0;                  // user data follow the header
+    unsigned char abHeader[8] = {};     // the eight bytes after 00 00 01 B3
+    double dBitRate = 0.0;              // Mbit/s
+    std::string strUserData;            // bytes taken as characters
+    std::string strWidth;
+    std::string strHeight;
+    std::string strFrameRate;           // kept from an earlier run for codes outside 1 to 8
+    std::string strBitRate;
+    std::string strVbvSize;
+};
+
+// Fills info from the open file, searching from m_nVideoOffset. Header bytes
+// that the file does not hold keep their earlier values.
+void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderInfo& info);

@@ -1,0 +1,130 @@
+#include "CFile.h"
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kOpenFlags = CFile::modeRead | CFile::shareDenyWrite;
+
+TEST(CFile, ReadsSeeksAndEndsLikeTheFile) {
+    Bytes bytes;
+    for (int i = 0; i < 10; ++i) bytes.push_back(static_cast<unsigned char>(i));
+    TempFile tmp(bytes);
+    CFile file;
+    tmp.OpenIn(file);
+
+    unsigned char ab[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+    EXPECT_EQ(file.Read(ab, 4), 4u);
+    EXPECT_EQ(ab[3], 3);
+    EXPECT_EQ(file.GetPosition(), 4u);
+    EXPECT_EQ(file.Seek(-3, CFile::current), 1u);
+    EXPECT_EQ(file.Seek(7, CFile::begin), 7u);
+    EXPECT_EQ(file.Read(ab, 8), 3u);             // short only at the end
+    EXPECT_EQ(ab[2], 9);
+    EXPECT_EQ(ab[3], 3);                         // bytes not delivered stay as they were
+    EXPECT_EQ(file.Read(ab, 8), 0u);
+    EXPECT_EQ(file.Seek(100, CFile::begin), 100u);  // past the end: reads deliver nothing
+    EXPECT_EQ(file.Read(ab, 1), 0u);
+    EXPECT_EQ(file.Seek(-1000, CFile::current), 0u);
+}
+
+TEST(CFile, ReadsAcrossItsReadAheadBuffer) {
+    // Larger than the internal buffer; every byte value tells its offset.
+    const size_t nSize = 600 * 1024 + 17;
+    Bytes bytes(nSize);
+    for (size_t i = 0; i < nSize; ++i) bytes[i] = static_cast<unsigned char>(i * 7 + (i >> 11));
+    TempFile tmp(bytes);
+    CFile file;
+    tmp.OpenIn(file);
+    Bytes got;
+    unsigned char ab[2048];
+    for (;;) {  // the start-code search's pattern: 2048 forward, 3 back
+        uint32_t n = file.Read(ab, sizeof ab);
+        got.insert(got.end(), ab, ab + n);
+        if (n < 4) break;
+        file.Seek(-3, CFile::current);
+        got.resize(got.size() - 3);
+    }
+    EXPECT_EQ(got, bytes);
+    file.Seek(300 * 1024, CFile::begin);
+    ASSERT_EQ(file.Read(ab, 1), 1u);
+    EXPECT_EQ(ab[0], bytes[300 * 1024]);
+}
+
+TEST(CFile, GivesTheAbsoluteNormalisedPath) {
+    TempDir dir;
+    const std::string strFile = dir.Path() + "/clip one.mpg";
+    { int fd = creat(strFile.c_str(), 0644); close(fd); }
+    char szOld[4096];
+    ASSERT_NE(getcwd(szOld, sizeof szOld), nullptr);
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    CFile file;
+    EXPECT_TRUE(file.Open("./sub/../clip one.mpg", kOpenFlags) == 0);  // no such dir: fails
+    mkdir("sub", 0755);
+    EXPECT_TRUE(file.Open("./sub/../clip one.mpg", kOpenFlags));
+    EXPECT_EQ(file.GetFilePath(), strFile);
+    ASSERT_EQ(chdir(szOld), 0);
+}
+
+TEST(CFile, OpensOnlyRegularFilesAndNeverBlocks) {
+    TempDir dir;
+    const std::string strFifo = dir.Path() + "/fifo";
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
+    struct Case { std::string strName; const char* pszReason; };
+    const Case cases[] = {
+        {dir.Path() + "/missing.mpg", "No such file or directory"},
+        {"", "No such file or directory"},
+        {dir.Path(), "Is a directory"},
+        {strFifo, "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/dev/null", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        CFile file;
+        CFileError error;
+        EXPECT_EQ(file.Open(c.strName.c_str(), kOpenFlags, &error), 0) << c.strName;
+        EXPECT_EQ(error.strReason, c.pszReason) << c.strName;
+        EXPECT_FALSE(file.IsOpen());
+    }
+}
+
+TEST(CFile, DenyWriteFailsWhileAnotherHoldsAnExclusiveLock) {
+    TempFile tmp(Hex("00 00 01 BA"));
+    int fd = open(tmp.Path().c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);
+    CFile file;
+    CFileError error;
+    EXPECT_EQ(file.Open(tmp.Path().c_str(), kOpenFlags, &error), 0);
+    EXPECT_EQ(error.strReason, "locked by another process");
+    // Others may read meanwhile: two shared holders are fine.
+    flock(fd, LOCK_UN);
+    CFile other;
+    EXPECT_TRUE(other.Open(tmp.Path().c_str(), kOpenFlags));
+    EXPECT_TRUE(file.Open(tmp.Path().c_str(), kOpenFlags));
+    EXPECT_NE(flock(fd, LOCK_EX | LOCK_NB), 0);  // our lock keeps writers' locks out
+    file.Close();
+    other.Close();
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    close(fd);
+}
+
+TEST(CFile, ReopenStartsAtTheBeginningOfTheNewFile) {
+    TempFile a(Hex("11 22 33 44")), b(Hex("55 66"));
+    CFile file;
+    a.OpenIn(file);
+    unsigned char ab[4];
+    file.Read(ab, 4);
+    b.OpenIn(file);
+    EXPECT_EQ(file.GetPosition(), 0u);
+    EXPECT_EQ(file.Read(ab, 4), 2u);
+    EXPECT_EQ(ab[0], 0x55);
+}
+
+} // namespace

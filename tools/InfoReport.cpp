@@ -1,0 +1,178 @@
+#include "InfoReport.h"
+
+#include "AudioHeader.h"
+#include "CFile.h"
+#include "FileKind.h"
+#include "SequenceHeader.h"
+#include "StreamLayout.h"
+#include "SystemStream.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::string Format(const char* pszFormat, double d) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, pszFormat, d);
+    return sz;
+}
+
+std::string HexBytes(const unsigned char* p, int n) {
+    std::string str;
+    char sz[4];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(sz, sizeof sz, i ? " %.2X" : "%.2X", p[i]);
+        str += sz;
+    }
+    return str;
+}
+
+Json SystemPage(CFile& file, StreamLayout& layout) {
+    std::vector<std::string> vMessages;
+    const SystemHeaderInfo info =
+        AnalyzeSystemStream(file, layout, [&](const char* psz) { vMessages.emplace_back(psz); });
+    Json j;
+    j["rateBound"] = info.dRateBound;
+    j["rateBoundText"] = Format("%.3f Mbit/s", info.dRateBound);
+    j["audioBound"] = info.nAudioBound;
+    j["videoBound"] = info.nVideoBound;
+    j["streamCount"] = info.nStreamCount;
+    j["fixedBitrate"] = info.bFixed != 0;
+    j["csps"] = info.bCSPS != 0;
+    j["audioLock"] = info.bAudioLock != 0;
+    j["videoLock"] = info.bVideoLock != 0;
+    j["videoFound"] = info.bVideoFound != 0;
+    j["audioFound"] = info.bAudioFound != 0;
+    j["messages"] = vMessages;
+    return j;
+}
+
+Json VideoPage(CFile& file, const StreamLayout& layout) {
+    SequenceHeaderInfo info;  // each file is reported as the first of a run
+    ReadSequenceHeader(file, layout, info);
+    static const double kFrameRates[9] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50,
+                                          60000.0 / 1001, 60};
+    const unsigned nRateCode = info.abHeader[3] & 0x0F;
+    Json j;
+    j["offset"] = layout.m_nVideoOffset;
+    j["header"] = HexBytes(info.abHeader, 8);
+    j["width"] = std::atol(info.strWidth.c_str());
+    j["height"] = std::atol(info.strHeight.c_str());
+    j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
+    if (nRateCode >= 1 && nRateCode <= 8)
+        j["frameRate"] = kFrameRates[nRateCode];
+    else
+        j["frameRate"] = nullptr;
+    j["bitRate"] = info.dBitRate;
+    j["bitRateText"] = info.strBitRate;
+    j["vbvSize"] = std::atol(info.strVbvSize.c_str());
+    j["vbvSizeText"] = info.strVbvSize;
+    j["csps"] = (info.abHeader[7] & 0x04) != 0;
+    j["loadMatrix"] = (info.abHeader[7] & 0x02) != 0;
+    if (info.bUserData)
+        j["userData"] = Latin1ToUtf8(info.strUserData);
+    else
+        j["userData"] = nullptr;
+    return j;
+}
+
+Json AudioPage(CFile& file, const StreamLayout& layout) {
+    unsigned char abHeader[4] = {};
+    file.Seek(layout.m_nAudioOffset, CFile::begin);
+    const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
+    const AudioHeaderInfo info = bWhole ? DecodeAudioHeader(abHeader) : AudioHeaderInfo{};
+    Json j;
+    j["offset"] = layout.m_nAudioOffset;
+    j["header"] = HexBytes(abHeader, 4);
+    j["valid"] = info.bValid;
+    if (!info.bValid) {
+        j["message"] = "This is not a valid MPEG audio header!";
+        return j;
+    }
+    static const char* const kStd[] = {"1", "2", "2.5"};
+    static const char* const kLayer[] = {nullptr, "I", "II", "III"};
+    static const char* const kMode[] = {"Stereo", "Joint stereo", "Dual channel", "Mono"};
+    j["codingStd"] = kStd[info.nCodingStd];
+    if (kLayer[info.nLayer])
+        j["layer"] = kLayer[info.nLayer];
+    else
+        j["layer"] = nullptr;
+    j["bitrate"] = info.nBitrate;
+    j["bitrateText"] = std::to_string(info.nBitrate) + " kbit/s";
+    j["sampleFreq"] = std::string(info.pszSampleFreq) + " kHz";
+    j["mode"] = kMode[info.nMode];
+    if (info.nMode == ModeJointStereo)
+        j["bands"] = 4 * (info.nModeExtension + 1);
+    else
+        j["bands"] = nullptr;
+    j["copyright"] = info.bCopyright;
+    j["original"] = info.bOriginal;
+    j["padding"] = info.bPadding;
+    j["protectionBit"] = info.bProtectionBit;
+    return j;
+}
+
+} // namespace
+
+std::string Latin1ToUtf8(const std::string& strBytes) {
+    std::string str;
+    str.reserve(strBytes.size());
+    for (unsigned char c : strBytes) {
+        if (c < 0x80) {
+            str += static_cast<char>(c);
+        } else {
+            str += static_cast<char>(0xC0 | (c >> 6));
+            str += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return str;
+}
+
+FileReport ReportFile(const std::string& strName) {
+    FileReport report;
+    report.json["file"] = strName;
+    CFile file;
+    CFileError error;
+    if (!file.Open(strName.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        report.strError = error.strReason;
+        report.json["error"] = error.strReason;
+        return report;
+    }
+    report.json["path"] = file.GetFilePath();
+
+    StreamLayout layout{0, 0};
+    unsigned char abFirst[4];
+    const FileKind kind = DetectFileKind(file, layout, abFirst);
+    switch (kind) {
+    case FileKindAudio:
+        report.json["kind"] = "audio";
+        report.json["riff"] = abFirst[0] == 'R';
+        report.json["audio"] = AudioPage(file, layout);
+        break;
+    case FileKindVideo:
+        report.json["kind"] = "video";
+        report.json["video"] = VideoPage(file, layout);
+        break;
+    case FileKindSystem: {
+        report.json["kind"] = "system";
+        Json jSystem = SystemPage(file, layout);
+        const bool bVideo = jSystem["videoFound"], bAudio = jSystem["audioFound"];
+        report.json["system"] = std::move(jSystem);
+        if (bVideo) report.json["video"] = VideoPage(file, layout);
+        if (bAudio) report.json["audio"] = AudioPage(file, layout);
+        break;
+    }
+    case FileKindNotMpeg: {
+        report.json["kind"] = "not MPEG";
+        report.json["firstBytes"] = HexBytes(abFirst, 4);
+        const std::string strReport = FormatNotMpegReport(abFirst);
+        report.json["report"] = Latin1ToUtf8(strReport);
+        report.strError = strReport;
+        return report;
+    }
+    }
+    report.bReported = true;
+    return report;
+}
