@@ -1,0 +1,42 @@
+# Sourced by run.sh and test.sh: installs the Debian packages a step needs
+# when they are missing.
+# shellcheck shell=bash
+
+# Packages to build and test Orvane.
+ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev
+    qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
+# The end-to-end test under a real X server.
+ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils)
+# The fuzz target.
+ORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+ensure_packages() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing Debian packages: ${missing[*]}"
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+            sudo=(sudo)
+        else
+            echo "Not root: these Debian packages are needed. Install them with:" >&2
+            echo "  sudo apt-get install ${missing[*]}" >&2
+            return 1
+        fi
+    fi
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Configures (once) and builds the tree in build/.
+build_orvane() {
+    local gen=()
+    command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+    if [ ! -f build/CMakeCache.txt ]; then
+        cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    fi
+    cmake --build build -j "$(nproc)"
+}

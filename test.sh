@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds Orvane and runs every test.
+#   ./test.sh                 build and run all tests
+#   ./test.sh --fuzz SECONDS  run the fuzz target under ASan and UBSan instead
+#                             (FUZZ_JOBS=N runs N processes in libFuzzer's fork mode)
+set -euo pipefail
+cd "$(dirname "$0")"
+# shellcheck source=scripts/packages.sh
+. scripts/packages.sh
+
+if [ "${1:-}" = "--fuzz" ]; then
+    seconds=${2:?usage: ./test.sh --fuzz SECONDS}
+    ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_FUZZ_PACKAGES[@]}"
+    if [ ! -f build-fuzz/CMakeCache.txt ]; then
+        CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DORVANE_GUI=OFF -DORVANE_TESTS=OFF -DORVANE_FUZZ=ON
+    fi
+    cmake --build build-fuzz --target fuzz_analysis -j "$(nproc)"
+    mkdir -p fuzz-corpus
+    fork=()
+    [ -n "${FUZZ_JOBS:-}" ] && fork=(-fork="$FUZZ_JOBS")
+    exec build-fuzz/tests/fuzz/fuzz_analysis "${fork[@]}" -max_total_time="$seconds" -max_len=70000 \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 fuzz-corpus tests/fixtures
+fi
+
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}"
+build_orvane
+ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -1,0 +1,64 @@
+// libFuzzer target: identification and the three analyses, run on the bytes
+// as a file, the way the pages run them.
+#include "AudioHeader.h"
+#include "CFile.h"
+#include "FileKind.h"
+#include "SequenceHeader.h"
+#include "StreamLayout.h"
+#include "SystemStream.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+std::string MakeInputFile() {
+    char szPath[] = "/dev/shm/orvane-fuzz-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0) std::snprintf(szPath, sizeof szPath, "/tmp/orvane-fuzz-XXXXXX");
+    int fd = mkstemp(szPath);
+    if (fd < 0) std::abort();
+    close(fd);
+    return szPath;
+}
+
+const std::string& InputPath() {
+    static const std::string strPath = MakeInputFile();
+    static const struct Cleanup { ~Cleanup() { unlink(strPath.c_str()); } } cleanup;
+    return strPath;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
+    const std::string& strPath = InputPath();
+    FILE* f = std::fopen(strPath.c_str(), "wb");
+    if (!f) std::abort();
+    if (nSize) std::fwrite(pData, 1, nSize, f);
+    std::fclose(f);
+
+    CFile file;
+    if (!file.Open(strPath.c_str(), CFile::modeRead | CFile::shareDenyWrite)) std::abort();
+    // Offsets a previous file left behind are part of the state the pages see.
+    StreamLayout layout{nSize > 0 ? pData[0] : 0, nSize > 1 ? pData[1] : 0};
+    unsigned char abFirst[4];
+    const FileKind kind = DetectFileKind(file, layout, abFirst);
+    const std::string strReport = FormatNotMpegReport(abFirst);
+    if (strReport.size() > 91) std::abort();
+
+    if (kind == FileKindSystem)
+        AnalyzeSystemStream(file, layout, [](const char*) {});
+    if (kind != FileKindNotMpeg) {
+        SequenceHeaderInfo info;
+        ReadSequenceHeader(file, layout, info);
+        if (info.strUserData.size() > 253) std::abort();
+        unsigned char abHeader[4] = {};
+        file.Seek(layout.m_nAudioOffset, CFile::begin);
+        file.Read(abHeader, 4);
+        const AudioHeaderInfo audio = DecodeAudioHeader(abHeader);
+        if (audio.bValid && audio.pszSampleFreq == nullptr) std::abort();
+    }
+    return 0;
+}

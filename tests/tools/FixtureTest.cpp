@@ -1,0 +1,183 @@
+// orvane-info on real files from public encoders and muxers, against the
+// values that ffprobe, mediainfo and a hand reading of the bytes give
+// (tests/fixtures/expected.tsv; tests/fixtures/README.md says which is which).
+#include "RunProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Json = nlohmann::json;
+using Row = std::map<std::string, std::string>;
+
+std::vector<Row> ReadExpected() {
+    std::ifstream in(std::string(ORVANE_FIXTURES) + "/expected.tsv");
+    std::vector<Row> rows;
+    std::vector<std::string> vHeader;
+    std::string strLine;
+    while (std::getline(in, strLine)) {
+        std::vector<std::string> vCells;
+        std::stringstream ss(strLine);
+        std::string strCell;
+        while (std::getline(ss, strCell, '\t')) vCells.push_back(strCell);
+        if (vHeader.empty()) { vHeader = vCells; continue; }
+        Row row;
+        for (size_t i = 0; i < vHeader.size(); ++i) row[vHeader[i]] = i < vCells.size() ? vCells[i] : "";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> HexBytes(const std::string& str) {
+    std::vector<int> v;
+    std::stringstream ss(str);
+    std::string strByte;
+    while (ss >> strByte) v.push_back(std::stoi(strByte, nullptr, 16));
+    return v;
+}
+
+std::string KHz(const std::string& strHz) {
+    char sz[32];
+    std::snprintf(sz, sizeof sz, "%g kHz", std::stod(strHz) / 1000.0);
+    return sz;
+}
+
+std::string Capitalised(std::string str) {
+    if (!str.empty()) str[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(str[0])));
+    return str;
+}
+
+const std::map<std::string, std::string> kFrameRates = {
+    {"24000/1001", "23,98 fps"}, {"24/1", "24 fps"}, {"25/1", "25 fps"}, {"30000/1001", "29,97 fps"},
+    {"30/1", "30 fps"}, {"50/1", "50 fps"}, {"60000/1001", "59,94 fps"}, {"60/1", "60 fps"}};
+
+void CheckAudio(const Json& j, const Row& r) {
+    static const char* const kLayers[] = {"", "I", "II", "III"};
+    ASSERT_TRUE(j["valid"].get<bool>());
+    EXPECT_EQ(j["offset"], std::stoi(r.at("audio_offset")));
+    EXPECT_EQ(j["header"], r.at("audio_header"));
+    EXPECT_EQ(j["codingStd"], r.at("mpeg_version"));
+    EXPECT_EQ(j["layer"], kLayers[std::stoi(r.at("layer"))]);
+    EXPECT_EQ(j["bitrate"], std::stoi(r.at("bitrate_kbps")));
+    EXPECT_EQ(j["bitrateText"], r.at("bitrate_kbps") + " kbit/s");
+    EXPECT_EQ(j["sampleFreq"], KHz(r.at("sample_rate_hz")));
+    EXPECT_EQ(j["mode"], Capitalised(r.at("channel_mode")));
+    EXPECT_EQ(j["protectionBit"], r.at("crc") == "no");  // the bit is set when no CRC follows
+    EXPECT_EQ(j["copyright"], r.at("copyright") == "yes");
+    EXPECT_EQ(j["original"], r.at("original") == "yes");
+}
+
+void CheckVideo(const Json& j, const Row& r) {
+    EXPECT_EQ(j["header"], r.at("video_header"));
+    EXPECT_EQ(j["width"], std::stoi(r.at("width")));
+    EXPECT_EQ(j["height"], std::stoi(r.at("height")));
+    EXPECT_EQ(j["frameRateText"], kFrameRates.at(r.at("frame_rate")));
+    EXPECT_NEAR(j["bitRate"].get<double>() * 1e6, std::stod(r.at("video_bitrate_bps")), 0.5);
+    EXPECT_EQ(j["vbvSize"], std::stoi(r.at("vbv_kbyte")));
+    EXPECT_EQ(j["vbvSizeText"], r.at("vbv_kbyte") + " kByte");
+    EXPECT_EQ(j["csps"], r.at("constrained") == "yes");
+    // No fixture has user data right behind its sequence header (the only
+    // user data, in the SVCD stream, follows an extension).
+    EXPECT_TRUE(j["userData"].is_null());
+}
+
+void CheckSystem(const Json& j, const Row& r) {
+    // The header is read at offsets 16 to 23, as an MPEG-1 pack header puts it.
+    const std::vector<int> h = HexBytes(r.at("bytes_16_23"));
+    ASSERT_EQ(h.size(), 8u);
+    EXPECT_EQ(j["streamCount"], (h[1] - 6) / 3);
+    const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
+    EXPECT_NEAR(j["rateBound"].get<double>(), nRate * 400 * 1e-6, 1e-9);
+    EXPECT_EQ(j["audioBound"], h[5] >> 2);
+    EXPECT_EQ(j["videoBound"], h[6] & 0x1F);
+    if (r.at("pack_header_bytes") == "12") {
+        // And for MPEG-1 streams those are the system header's fields.
+        EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);
+        EXPECT_EQ(j["streamCount"], (std::stoi(r.at("header_length")) - 6) / 3);
+        EXPECT_EQ(j["audioBound"], std::stoi(r.at("audio_bound")));
+        EXPECT_EQ(j["videoBound"], std::stoi(r.at("video_bound")));
+        EXPECT_TRUE(j["audioFound"].get<bool>());
+        EXPECT_TRUE(j["messages"].empty());
+    } else {
+        // MPEG-2 packets are not of the form the analysis reads: every audio
+        // packet among the codes examined is reported, none is accepted.
+        EXPECT_FALSE(j["audioFound"].get<bool>());
+        EXPECT_FALSE(j["messages"].empty());
+    }
+    EXPECT_TRUE(j["videoFound"].get<bool>());
+}
+
+TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
+    const std::vector<Row> rows = ReadExpected();
+    ASSERT_GE(rows.size(), 10u);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.at("file"));
+        const std::string strPath = std::string(ORVANE_FIXTURES) + "/" + r.at("file");
+        const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
+        const Json jAll = Json::parse(p.strOut);
+        ASSERT_EQ(jAll.size(), 1u);
+        const Json& j = jAll[0];
+        const std::string strKind = r.at("kind");
+        if (strKind == "notmpeg") {
+            EXPECT_EQ(p.nStatus, 1);
+            EXPECT_EQ(j["kind"], "not MPEG");
+            EXPECT_EQ(j["firstBytes"], r.at("first4"));
+            continue;
+        }
+        EXPECT_EQ(p.nStatus, 0);
+        EXPECT_EQ(p.strErr, "");
+        EXPECT_EQ(j["kind"], strKind);
+        if (strKind == "audio") {
+            CheckAudio(j["audio"], r);
+            EXPECT_EQ(j["riff"], r.at("first4") == "52 49 46 46");
+        } else if (strKind == "video") {
+            EXPECT_EQ(j["video"]["offset"], 0);
+            CheckVideo(j["video"], r);
+        } else {
+            CheckSystem(j["system"], r);
+            EXPECT_EQ(j["video"]["offset"], std::stoi(r.at("video_packet_offset")) + 4);
+            CheckVideo(j["video"], r);
+            if (j["system"]["audioFound"].get<bool>())
+                CheckAudio(j["audio"], r);
+            else
+                EXPECT_FALSE(j.contains("audio"));
+        }
+    }
+}
+
+TEST(Fixtures, TextReportOfASystemStream) {
+    const std::string strPath = std::string(ORVANE_FIXTURES) + "/sys-mplex.mpg";
+    const ProcessResult p = RunProcess({ORVANE_INFO, strPath});
+    EXPECT_EQ(p.nStatus, 0);
+    EXPECT_EQ(p.strOut, strPath + ": MPEG system stream\n"
+                                  "  System\n"
+                                  "    Bitrate:                  1.411 Mbit/s\n"
+                                  "    # stream id's in header:  1\n"
+                                  "    Audio_bound:              0\n"
+                                  "    Video_bound:              1\n"
+                                  "    Flags:                    CSPS, Audio lock, Video lock\n"
+                                  "  Video 01\n"
+                                  "    Width:                    352\n"
+                                  "    Height:                   288\n"
+                                  "    Frame rate:               25 fps\n"
+                                  "    Video bitrate:            1.152 Mbit/s\n"
+                                  "    VBV buffer size:          40 kByte\n"
+                                  "    Flags:                    CSPS\n"
+                                  "    User data:                (none)\n"
+                                  "  Audio 01\n"
+                                  "    Coding std:               1\n"
+                                  "    MPEG layer:               II\n"
+                                  "    Audio bitrate:            224 kbit/s\n"
+                                  "    Sample freq.:             44.1 kHz\n"
+                                  "    Mode:                     Stereo\n"
+                                  "    Flags:                    Original, Protection bit\n");
+}
+
+} // namespace

@@ -1,0 +1,139 @@
+// orvane-info as a process: usage, errors, exit status and the text form.
+#include "RunProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Json = nlohmann::json;
+namespace fs = std::filesystem;
+
+class OrvaneInfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char sz[] = "/tmp/orvane-info-XXXXXX";
+        m_dir = mkdtemp(sz);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Write(const std::string& strName, const std::string& strBytes) {
+        const std::string strPath = (m_dir / strName).string();
+        std::ofstream(strPath, std::ios::binary) << strBytes;
+        return strPath;
+    }
+    fs::path m_dir;
+};
+
+const std::string kMp3Header("\xFF\xFB\x90\x44", 4);
+const std::string kVideo = std::string("\x00\x00\x01\xB3\x16\x01\x20\xC3\x02\xD0\x20\xA4", 12);
+
+TEST_F(OrvaneInfo, UsageHelpAndVersion) {
+    struct Case { std::vector<std::string> vArgs; int nStatus; const char* pszOut; const char* pszErr; };
+    const Case cases[] = {
+        {{}, 2, "", "orvane-info: no file named\nTry 'orvane-info --help'.\n"},
+        {{"--json"}, 2, "", "orvane-info: no file named\nTry 'orvane-info --help'.\n"},
+        {{"--frobnicate", "x"}, 2, "", "orvane-info: unknown option '--frobnicate'\nTry 'orvane-info --help'.\n"},
+        {{"--version"}, 0, "orvane-info 1.0\n", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> vArgs{ORVANE_INFO};
+        vArgs.insert(vArgs.end(), c.vArgs.begin(), c.vArgs.end());
+        const ProcessResult p = RunProcess(vArgs);
+        EXPECT_EQ(p.nStatus, c.nStatus);
+        EXPECT_EQ(p.strOut, c.pszOut);
+        EXPECT_EQ(p.strErr, c.pszErr);
+    }
+    const ProcessResult help = RunProcess({ORVANE_INFO, "--help"});
+    EXPECT_EQ(help.nStatus, 0);
+    EXPECT_NE(help.strOut.find("Usage: orvane-info [--json] FILE..."), std::string::npos);
+}
+
+TEST_F(OrvaneInfo, FilesThatCannotBeReportedDoNotStopTheOthers) {
+    const std::string strMp3 = Write("a.mp3", kMp3Header);
+    const std::string strText = Write("notes.txt", std::string("\x00\x00\x01\xB5", 4));
+    const std::string strFifo = (m_dir / "fifo").string();
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
+    const std::string strMissing = (m_dir / "missing.mpg").string();
+    const ProcessResult p = RunProcess({ORVANE_INFO, strMissing, strMp3, m_dir.string(), strFifo, "/dev/zero", strText});
+    EXPECT_EQ(p.nStatus, 1);
+    EXPECT_EQ(p.strErr, "orvane-info: " + strMissing + ": No such file or directory\n"
+                        "orvane-info: " + m_dir.string() + ": Is a directory\n"
+                        "orvane-info: " + strFifo + ": not a regular file\n"
+                        "orvane-info: /dev/zero: not a regular file\n"
+                        "orvane-info: " + strText + ": FATAL ERROR! The first bytes does not indicate a MPEG "
+                        "file!!  Found: \"\", $(00 00 01 B5)\n");
+    EXPECT_EQ(p.strOut.rfind(strMp3 + ": MPEG audio\n", 0), 0u);
+
+    const ProcessResult j = RunProcess({ORVANE_INFO, "--json", strMissing, strMp3, strText});
+    EXPECT_EQ(j.nStatus, 1);
+    const Json jAll = Json::parse(j.strOut);
+    ASSERT_EQ(jAll.size(), 3u);
+    EXPECT_EQ(jAll[0]["error"], "No such file or directory");
+    EXPECT_EQ(jAll[1]["audio"]["bitrate"], 128);
+    EXPECT_EQ(jAll[2]["kind"], "not MPEG");
+    EXPECT_EQ(jAll[2]["firstBytes"], "00 00 01 B5");
+}
+
+TEST_F(OrvaneInfo, InvalidAndShortAudioHeaders) {
+    // RIFF whose first frame header is found, then the file ends inside it.
+    const std::string strCut = Write("cut.wav", std::string("RIFF\xFF\xFB\x90", 7));
+    const std::string strBad = Write("bad.mp3", std::string("\xFF\xFB\xF0\x00", 4));
+    const ProcessResult p = RunProcess({ORVANE_INFO, strCut, strBad});
+    EXPECT_EQ(p.nStatus, 0);
+    EXPECT_EQ(p.strOut, strCut + ": MPEG audio in a RIFF file\n"
+                                 "  Audio 01\n"
+                                 "    Header:                   FF FB 90 00\n"
+                                 "    Message:                  This is not a valid MPEG audio header!\n"
+                                 "\n" + strBad + ": MPEG audio\n"
+                                 "  Audio 01\n"
+                                 "    Header:                   FF FB F0 00\n"
+                                 "    Message:                  This is not a valid MPEG audio header!\n");
+}
+
+TEST_F(OrvaneInfo, UserDataIsEscapedInTextAndExactInJson) {
+    const std::string strUser("line\n\x1B[31mred\t\xE9\x9B\\", 17);
+    const std::string strPath = Write("ud.m1v", kVideo + std::string("\x00\x00\x01\xB2", 4) + strUser +
+                                                std::string("\x00\x00\x01\xB8", 4));
+    const ProcessResult p = RunProcess({ORVANE_INFO, strPath});
+    EXPECT_NE(p.strOut.find("    User data:                \"line\\n\\x1B[31mred\\t\xC3\xA9\\x9B\\\\\"\n"),
+              std::string::npos)
+        << p.strOut;
+    const ProcessResult j = RunProcess({ORVANE_INFO, "--json", strPath});
+    EXPECT_EQ(Json::parse(j.strOut)[0]["video"]["userData"], "line\n\x1B[31mred\t\xC3\xA9\xC2\x9B\\");
+}
+
+TEST_F(OrvaneInfo, NamesAreTakenAsTheyStand) {
+    for (const char* pszName : {"-x.mpg", "a b;$(touch pwned).mp3", "caf\xC3\xA9 \"q\".mp3"}) {
+        const std::string strPath = Write(pszName, kMp3Header);
+        const ProcessResult p = RunProcess({ORVANE_INFO, "--", strPath});
+        EXPECT_EQ(p.nStatus, 0) << pszName;
+        EXPECT_EQ(p.strOut.rfind(strPath + ": MPEG audio\n", 0), 0u) << pszName;
+    }
+    const ProcessResult p = RunProcess({ORVANE_INFO, "-x.mpg"});
+    EXPECT_EQ(p.nStatus, 2);  // an option, unless after --
+    EXPECT_FALSE(fs::exists(m_dir / "pwned"));
+}
+
+TEST_F(OrvaneInfo, SystemStreamWithVideoOnly) {
+    const std::string strSys = std::string("\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80\x1B\x91"
+                                           "\x00\x00\x01\xBB\x00\x0C\x80\x1B\x91\x07\xE1\xFF", 24) +
+                               std::string("\x00\x00\x01\xE0\x00\x30\xFF\x0F", 8) + kVideo;
+    const std::string strPath = Write("v.mpg", strSys);
+    const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
+    EXPECT_EQ(p.nStatus, 0);
+    const Json j = Json::parse(p.strOut)[0];
+    EXPECT_EQ(j["system"]["rateBoundText"], "1.411 Mbit/s");
+    EXPECT_EQ(j["system"]["fixedBitrate"], true);
+    EXPECT_EQ(j["video"]["offset"], 28);
+    EXPECT_EQ(j["video"]["bitRateText"], "1.152 Mbit/s");
+    EXPECT_FALSE(j.contains("audio"));
+}
+
+} // namespace
