@@ -2,35 +2,92 @@
 
 #include "CFile.h"
 
-#include <cstring>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define ORVANE_X86 1
+#endif
 
 namespace {
 
 constexpr uint32_t kBlockSize = 2048;
 
-// Runs the block search; bAccept decides on the code byte. Returns the offset
-// into the block just after the match's code byte moved into nCode, or false.
+// The scan for a start-code prefix. Each returns the first p >= nFrom with
+// 00 00 01 at p and a byte after it (p + 4 <= n), or -1.
+int FindPrefixPlain(const unsigned char* b, uint32_t nFrom, uint32_t nEnd, uint32_t n) {
+    for (uint32_t p = nFrom; p < nEnd && p + 4 <= n; ++p)
+        if (b[p] == 0x00 && b[p + 1] == 0x00 && b[p + 2] == 0x01) return static_cast<int>(p);
+    return -1;
+}
+
+#ifdef ORVANE_X86
+// A start code needs two zero bytes in a row. The vector scans make a mask of
+// the zero bytes of 64 positions at a time and look closer only where two are
+// adjacent, which compressed payload almost never has; testing for a zero
+// pair rather than for any zero keeps the branch predictable. zPrev carries
+// whether the last byte of the previous chunk was zero.
+template <typename ZeroMask>
+inline __attribute__((always_inline)) int FindPrefixChunked(const unsigned char* b, uint32_t nFrom, uint32_t n,
+                                                        ZeroMask zeroMask) {
+    uint32_t i = nFrom;
+    uint64_t nCarry = 0;
+    for (; i + 64 <= n; i += 64) {
+        const uint64_t z = zeroMask(b + i);
+        if (((z & (z >> 1)) | (nCarry & z)) != 0) {
+            const int p = FindPrefixPlain(b, i - static_cast<uint32_t>(nCarry & z & 1), i + 64, n);
+            if (p >= 0) return p;
+        }
+        nCarry = z >> 63;
+    }
+    return FindPrefixPlain(b, i - static_cast<uint32_t>(nCarry), n, n);
+}
+
+int FindPrefixSse2(const unsigned char* b, uint32_t nFrom, uint32_t n) {
+    return FindPrefixChunked(b, nFrom, n, [](const unsigned char* q) {
+        const __m128i vZero = _mm_setzero_si128();
+        auto zeros = [&](int k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+            return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, vZero))));
+        };
+        return zeros(0) | zeros(16) << 16 | zeros(32) << 32 | zeros(48) << 48;
+    });
+}
+
+inline __attribute__((target("avx2"), always_inline)) uint64_t ZeroMaskAvx2(const unsigned char* q) {
+    const __m256i vZero = _mm256_setzero_si256();
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q + 32));
+    const uint64_t z0 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v0, vZero)));
+    const uint64_t z1 = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v1, vZero)));
+    return z0 | z1 << 32;
+}
+
+__attribute__((target("avx2"))) int FindPrefixAvx2(const unsigned char* b, uint32_t nFrom, uint32_t n) {
+    return FindPrefixChunked(b, nFrom, n, [](const unsigned char* q)
+                                              __attribute__((target("avx2"))) { return ZeroMaskAvx2(q); });
+}
+
+using FindPrefixFn = int (*)(const unsigned char*, uint32_t, uint32_t);
+const FindPrefixFn FindPrefix = __builtin_cpu_supports("avx2") ? FindPrefixAvx2 : FindPrefixSse2;
+#else
+int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) { return FindPrefixPlain(b, nFrom, n, n); }
+#endif
+
+// Runs the block search; bAccept decides on the code byte. On a match the
+// file stands just after the code byte, which goes into nCode.
 template <typename Accept>
 bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
     unsigned char abBlock[kBlockSize];
     for (;;) {
-        uint32_t n = file.Read(abBlock, kBlockSize);
+        const uint32_t n = file.Read(abBlock, kBlockSize);
         if (n < 4) return false;
-        // Position i holds a start code when bytes i..i+2 are 00 00 01 and
-        // byte i+3 passes. Candidates are found through the 01 byte at i+2,
-        // in increasing order, so the first match is the first position.
-        const unsigned char* p = abBlock + 2;
-        const unsigned char* pEnd = abBlock + n - 1;  // last i+2 is n-2
-        while (p < pEnd) {
-            auto* q = static_cast<const unsigned char*>(std::memchr(p, 0x01, pEnd - p));
-            if (q == nullptr) break;
-            if (q[-1] == 0x00 && q[-2] == 0x00 && bAccept(q[1])) {
-                uint32_t i = static_cast<uint32_t>(q - 2 - abBlock);
-                file.Seek(static_cast<int32_t>(i + 4) - static_cast<int32_t>(n), CFile::current);
-                nCode = q[1];
+        // The positions of the block in increasing order; the first match counts.
+        for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, i + 1, n)) {
+            if (bAccept(abBlock[i + 3])) {
+                // The read left the file at the end of the block.
+                file.Seek(i + 4 - static_cast<int32_t>(n), CFile::current);
+                nCode = abBlock[i + 3];
                 return true;
             }
-            p = q + 1;
         }
         file.Seek(-3, CFile::current);
     }

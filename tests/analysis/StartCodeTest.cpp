@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace {
 
 struct SearchCase {
@@ -62,6 +65,79 @@ TEST(StartCode, SearchesFromTheCurrentPositionAndAtTheEnd) {
     EXPECT_EQ(file.GetPosition(), 12u);
     EXPECT_EQ(FindAnyStartCode(file), 0);  // starting at the end reads nothing
     EXPECT_EQ(file.GetPosition(), 12u);
+}
+
+} // namespace
+
+namespace {
+
+// The block procedure written out plainly: the reference the search must match.
+struct Found { int nCode; uint32_t nPos; };
+Found ReferenceSearch(const Bytes& file, uint32_t nPos, int nVariant) {
+    for (;;) {
+        const uint32_t n = static_cast<uint32_t>(std::min<size_t>(2048, file.size() > nPos ? file.size() - nPos : 0));
+        if (n < 4) return {-1, static_cast<uint32_t>(std::max<size_t>(nPos + n, nPos))};
+        for (uint32_t i = 0; i + 4 <= n; ++i) {
+            const unsigned char* b = file.data() + nPos + i;
+            const bool bAccept = nVariant == 0 ? (b[3] & 0xC0) != 0 : nVariant == 1 ? b[3] == 0xB3 : true;
+            if (b[0] == 0 && b[1] == 0 && b[2] == 1 && bAccept) return {b[3], nPos + i + 4};
+        }
+        nPos += n - 3;
+    }
+}
+
+TEST(StartCode, MatchesThePlainProcedureOnDenseRandomFiles) {
+    std::mt19937 rng(7);
+    const unsigned char kAlphabet[] = {0x00, 0x00, 0x00, 0x01, 0xB3, 0x42, 0x3F, 0xFF};
+    for (int nFile = 0; nFile < 60; ++nFile) {
+        Bytes bytes;
+        if (nFile % 3 == 2) {
+            // Payload with isolated pieces of codes at every alignment.
+            static const Bytes kPieces[] = {Hex("00 00 01 B3"), Hex("00 00 01 00"), Hex("00 00 02"), Hex("00"),
+                                            Hex("00 00 00 01 42"), Hex("00 00 01")};
+            while (bytes.size() < 9000) {
+                bytes = bytes + Repeat(0xAA, 20 + rng() % 90);
+                bytes = bytes + kPieces[rng() % 6];
+            }
+        } else {
+            bytes.resize(rng() % 9000);
+            for (auto& b : bytes)  // mostly payload, or dense with codes
+                b = nFile % 3 == 0 && rng() % 50 != 0 ? static_cast<unsigned char>(rng() | 0x02) : kAlphabet[rng() % 8];
+        }
+        TempFile tmp(bytes);
+        for (int nVariant = 0; nVariant < 3; ++nVariant) {
+            CFile file;
+            tmp.OpenIn(file);
+            uint32_t nPos = 0;
+            for (int nStep = 0; nStep < 10000; ++nStep) {
+                const Found want = ReferenceSearch(bytes, nPos, nVariant);
+                const int nGot = RunSearch(file, nVariant);
+                ASSERT_EQ(file.GetPosition(), want.nPos) << nFile << "/" << nVariant;
+                if (want.nCode < 0) {
+                    ASSERT_EQ(nGot, 0);
+                    break;
+                }
+                ASSERT_EQ(nGot, nVariant == 1 ? 1 : want.nCode) << nFile << "/" << nVariant;
+                nPos = want.nPos;
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartCode, FindsALoneCodeAtEveryPlaceNearTheEndOfAShortBlock) {
+    for (uint32_t n : {67u, 127u, 128u, 130u, 131u, 193u, 2047u}) {
+        for (uint32_t p = n > 80 ? n - 80 : 0; p + 4 <= n; ++p) {
+            TempFile tmp(Repeat(0xAA, p) + Hex("00 00 01 B3") + Repeat(0xAA, n - p - 4));
+            CFile file;
+            tmp.OpenIn(file);
+            ASSERT_EQ(FindGivenStartCode(file, 0xB3), 1) << n << "/" << p;
+            ASSERT_EQ(file.GetPosition(), p + 4) << n << "/" << p;
+        }
+    }
 }
 
 } // namespace

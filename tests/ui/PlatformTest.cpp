@@ -1,0 +1,152 @@
+// The small pieces of the window layer: fonts and dialog units, strings,
+// the file-dialog filter, dropped names, file URLs and message maps.
+#include "Platform.h"
+#include "QtModalSeam.h"
+#include "TestSeam.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QUrl>
+
+TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
+    QFont font = CFont::DialogFont("MS Sans Serif", 8);
+    // Without the font Qt substitutes silently and every layout shifts.
+    EXPECT_EQ(QFontInfo(font).family().toStdString(), "DejaVu Sans Condensed");
+    DialogUnits units(font);
+    EXPECT_EQ(units.BaseX(), 6);
+    EXPECT_EQ(units.BaseY(), 13);
+    EXPECT_EQ(units.X(210), 315);
+    EXPECT_EQ(units.Y(154), 250);
+}
+
+TEST(DialogUnitsTest, RectanglesMapTheirCorners) {
+    DialogUnits units(6, 13);
+    // 7 dlu -> 10.5 -> 11 px; 7 + 38 dlu -> 67.5 -> 68 px: the width is the
+    // difference of the corners (57), not 38 dlu mapped alone (57 too, but
+    // 9 + 8 below shows the difference).
+    EXPECT_EQ(units.Map(7, 7, 38, 15), QRect(11, 11, 57, 24));
+    EXPECT_EQ(units.Map(9, 141, 8, 8).width(), units.X(17) - units.X(9));
+    EXPECT_EQ(units.Map(1, 5, 13, 8), QRect(2, 8, 19, 13));
+}
+
+TEST(CStringTest, FormatAppendAndLatin1) {
+    CString s;
+    s.Format("%3.0f kByte/s", 4.1);
+    EXPECT_EQ(s.str(), "  4 kByte/s");
+    s.Format("%.3f Mbit/s", 1.4112);
+    EXPECT_EQ(s.str(), "1.411 Mbit/s");
+    CString t = "44.1";
+    t += " kHz";
+    EXPECT_EQ(t, "44.1 kHz");
+    // Bytes from a file are Latin-1 characters, and go back unchanged.
+    CString u = CString::FromLatin1(std::string("\xE9t\xE9\xFF", 4));
+    EXPECT_EQ(u.ToQString(), QString::fromUtf8("été\u00FF"));
+    EXPECT_EQ(u.ToLatin1(), std::string("\xE9t\xE9\xFF", 4));
+}
+
+TEST(CFileDialogTest, FilterBecomesTheDesktopsForm) {
+    QStringList filters = CFileDialog::NameFilters("MPEG files|*.mp*;*.dat;*.vbs|All files|*.*||");
+    EXPECT_EQ(filters, QStringList({"MPEG files (*.mp* *.dat *.vbs)", "All files (*)"}));
+}
+
+TEST(CFileDialogTest, CancelGivesNoPath) {
+    Seam().Reset();
+    Seam().fileAnswers = {std::nullopt};
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "All files|*.*||");
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(dlg.GetPathName().IsEmpty());
+    ASSERT_EQ(Seam().fileRequests.size(), 1u);
+    EXPECT_EQ(Seam().fileRequests[0].dwFlags, OFN_FILEMUSTEXIST);
+    EXPECT_EQ(Seam().fileRequests[0].pOwner, nullptr);
+}
+
+TEST(DropFilesTest, NamesAreCopiedWholeOrNotAtAll) {
+    std::string longName(300, 'x');
+    DropFiles drop{{"/tmp/a.mpg", longName, "/tmp/c.mpg"}};
+    char buf[260];
+    EXPECT_EQ(DragQueryFile(&drop, kDragQueryCount, nullptr, 0), 3u);
+    EXPECT_EQ(DragQueryFile(&drop, 0, buf, sizeof buf), 10u);
+    EXPECT_STREQ(buf, "/tmp/a.mpg");
+    EXPECT_EQ(DragQueryFile(&drop, 1, nullptr, 0), 300u);
+    // Too long for the buffer: refused, never cut.
+    EXPECT_EQ(DragQueryFile(&drop, 1, buf, sizeof buf), 0u);
+    EXPECT_STREQ(buf, "");
+    EXPECT_EQ(DragQueryFile(&drop, 3, buf, sizeof buf), 0u);
+    // Exactly 259 bytes fit with the terminating zero.
+    DropFiles edge{{std::string(259, 'y')}};
+    EXPECT_EQ(DragQueryFile(&edge, 0, buf, sizeof buf), 259u);
+}
+
+TEST(ShellExecuteTest, FileUrlKeepsEveryByteOfTheName) {
+    const std::string names[] = {
+        "/tmp/My Clip.mpg", "/tmp/it's \"q\".mpg", "/tmp/a;rm -rf x.mpg", "/tmp/$(touch x).mpg",
+        "/tmp/-x.mpg",      "/tmp/50%#1?.mpg",     "/tmp/\xC3\xA9t\xC3\xA9.mpg",
+    };
+    for (const std::string& name : names) {
+        QUrl url = FileUrlFromPath(name);
+        EXPECT_TRUE(url.isValid()) << name;
+        EXPECT_TRUE(url.isLocalFile()) << name;
+        EXPECT_EQ(QFile::encodeName(url.toLocalFile()).toStdString(), name);
+        // Nothing a shell or an argument parser could act on survives encoding.
+        EXPECT_FALSE(url.toEncoded().contains(' ')) << name;
+        EXPECT_TRUE(url.toEncoded().startsWith("file:///")) << name;
+    }
+    // A byte that is not UTF-8 stays that byte.
+    EXPECT_TRUE(FileUrlFromPath("/tmp/\xE9.mpg").toEncoded().contains("%E9"));
+}
+
+TEST(ShellExecuteTest, OpensTheAbsoluteNameOnlyForOpen) {
+    Seam().Reset();
+    EXPECT_GT(ShellExecute(nullptr, "open", "/tmp/x y.mpg", nullptr, "", SW_SHOW), 32);
+    EXPECT_GT(ShellExecute(nullptr, "open", "-rel.mpg", nullptr, "", SW_SHOW), 32);
+    EXPECT_GT(ShellExecute(nullptr, "open", "in dir.mpg", nullptr, "/srv/media", SW_SHOW), 32);
+    EXPECT_LE(ShellExecute(nullptr, "print", "/tmp/x.mpg", nullptr, "", SW_SHOW), 32);
+    EXPECT_LE(ShellExecute(nullptr, "open", "", nullptr, "", SW_SHOW), 32);
+    ASSERT_EQ(Seam().opened.size(), 3u);
+    EXPECT_EQ(Seam().opened[0], "/tmp/x y.mpg");
+    EXPECT_EQ(Seam().opened[1], QFile::encodeName(QDir::currentPath()).toStdString() + "/-rel.mpg");
+    EXPECT_EQ(Seam().opened[2], "/srv/media/in dir.mpg");
+}
+
+namespace {
+// A base and a derived target: the derived table wins, the base's answers
+// what the derived one lacks.
+class BaseTarget : public CCmdTarget {
+public:
+    static const MessageMap& GetThisMessageMap() {
+        static const MessageMap map(&CCmdTarget::GetThisMessageMap(), {
+            MapCommand(1, &BaseTarget::OnOne),
+            MapCommand(2, &BaseTarget::OnTwo),
+        });
+        return map;
+    }
+    const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
+    void OnOne() { log += "base1 "; }
+    void OnTwo() { log += "base2 "; }
+    std::string log;
+};
+
+class DerivedTarget : public BaseTarget {
+public:
+    static const MessageMap& GetThisMessageMap() {
+        static const MessageMap map(&BaseTarget::GetThisMessageMap(), {
+            MapCommand(1, &DerivedTarget::OnOneAgain),
+        });
+        return map;
+    }
+    const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
+    void OnOneAgain() { log += "derived1 "; }
+};
+} // namespace
+
+TEST(MessageMapTest, DerivedEntriesComeFirstAndTheBaseAnswersTheRest) {
+    DerivedTarget t;
+    EXPECT_TRUE(t.OnCmdMsg(1));
+    EXPECT_TRUE(t.OnCmdMsg(2));
+    EXPECT_FALSE(t.OnCmdMsg(3));
+    EXPECT_FALSE(t.OnCmdMsg(1, 7));  // another notification code
+    EXPECT_EQ(t.log, "derived1 base2 ");
+}
