@@ -1,5 +1,6 @@
 // The small pieces of the window layer: fonts and dialog units, strings,
 // the file-dialog filter, dropped names, file URLs and message maps.
+#include "DialogUnits.h"
 #include "Platform.h"
 #include "QtModalSeam.h"
 #include "TestSeam.h"
@@ -24,12 +25,13 @@ TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
 
 TEST(DialogUnitsTest, RectanglesMapTheirCorners) {
     DialogUnits units(6, 13);
-    // 7 dlu -> 10.5 -> 11 px; 7 + 38 dlu -> 67.5 -> 68 px: the width is the
-    // difference of the corners (57), not 38 dlu mapped alone (57 too, but
-    // 9 + 8 below shows the difference).
-    EXPECT_EQ(units.Map(7, 7, 38, 15), QRect(11, 11, 57, 24));
-    EXPECT_EQ(units.Map(9, 141, 8, 8).width(), units.X(17) - units.X(9));
+    EXPECT_EQ(units.Map(7, 7, 38, 15), QRect(11, 11, 57, 25));
+    // The "128" label at x 1, width 13: its right edge maps from 14 units
+    // (21 px), so it is 19 px wide where 13 units alone would give 20, and
+    // it meets the etched line that starts at 14 units exactly.
     EXPECT_EQ(units.Map(1, 5, 13, 8), QRect(2, 8, 19, 13));
+    EXPECT_EQ(units.X(13), 20);
+    EXPECT_EQ(units.Map(14, 8, 5, 1).left(), units.Map(1, 5, 13, 8).right() + 1);
 }
 
 TEST(CStringTest, FormatAppendAndLatin1) {

@@ -3,6 +3,7 @@
 // re-entrant adding, data exchange on leaving and coming back, removal, a
 // creation handler that refuses, the buttons, and message boxes from paints.
 #include "Platform.h"
+#include "ResourceTable.h"
 #include "TestSeam.h"
 #include "UiTestSupport.h"
 
@@ -86,7 +87,7 @@ public:
 };
 
 // Runs the sheet; whileOpen runs inside its modal loop, then Cancel.
-INT_PTR Run(CPropertySheet& sheet, const std::function<void()>& whileOpen) {
+INT_PTR RunSheet(CPropertySheet& sheet, const std::function<void()>& whileOpen) {
     QTimer::singleShot(0, qApp, [&] {
         whileOpen();
         sheet.EndDialog(IDCANCEL);
@@ -120,7 +121,7 @@ TEST_F(PropertySheetTest, BeforeTheWindowAddOnlyListsAndActivateOnlyPicksTheStar
     EXPECT_EQ(g_log, "");
     EXPECT_EQ(a.GetWidget(), nullptr);
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         // Only the start page has a window; the other is made when shown.
         EXPECT_EQ(g_log, "b.create b.init ");
         EXPECT_EQ(a.GetWidget(), nullptr);
@@ -129,7 +130,7 @@ TEST_F(PropertySheetTest, BeforeTheWindowAddOnlyListsAndActivateOnlyPicksTheStar
         sheet.GetTabWidget()->setCurrentIndex(0);  // the user picks the tab
         EXPECT_NE(a.GetWidget(), nullptr);
     });
-    EXPECT_EQ(g_log, "b.create b.init a.create a.init b.destroy a.destroy ");
+    EXPECT_EQ(g_log, "b.create b.init a.create a.init a.destroy b.destroy ");
     EXPECT_EQ(a.GetWidget(), nullptr);
 }
 
@@ -143,7 +144,7 @@ TEST_F(PropertySheetTest, AddingFromACreationHandlerShowsTheTabsAtOnce) {
         sheet.AddPage(&third);
         EXPECT_EQ(sheet.GetTabWidget()->count(), 3);
     };
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         EXPECT_EQ(sheet.GetPageCount(), 3);
         EXPECT_EQ(sheet.GetTabWidget()->currentIndex(), 0);
         // The added pages have no window until they are shown.
@@ -160,7 +161,7 @@ TEST_F(PropertySheetTest, LeavingCopiesControlsToMembersAndComingBackMembersToCo
     CPropertySheet sheet("Sheet");
     sheet.AddPage(&a);
     sheet.AddPage(&b);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         // OnInitDialog put the member into the control.
         EXPECT_EQ(TextOf(a.GetDlgItem(10)), "member");
         a.GetDlgItem(10)->SetWindowText("typed");
@@ -178,11 +179,12 @@ TEST_F(PropertySheetTest, RemovingDestroysTheWindowAndAddingAgainMakesANewOne) {
     sheet.AddPage(&a);
     sheet.AddPage(&b);
     sheet.SetActivePage(&b);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         g_log.clear();
         sheet.RemovePage(&b);
-        // The active page went: the one before it takes over.
-        EXPECT_EQ(g_log, "b.destroy ");
+        // The active page went: the one before it takes over, and gets its
+        // window now.
+        EXPECT_EQ(g_log, "b.destroy a.create a.init ");
         EXPECT_EQ(b.GetWidget(), nullptr);
         EXPECT_EQ(sheet.GetPageCount(), 1);
         EXPECT_EQ(sheet.GetActivePage(), &a);
@@ -200,7 +202,7 @@ TEST_F(PropertySheetTest, ACreationHandlerReturningMinusOneStopsTheWindow) {
     CPropertySheet sheet("Sheet");
     sheet.AddPage(&a);
     sheet.AddPage(&refused);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         sheet.SetActivePage(&refused);
         EXPECT_EQ(refused.GetWidget(), nullptr);
         EXPECT_EQ(g_log, "a.create a.init refused.create refused.destroy ");
@@ -213,7 +215,7 @@ TEST_F(PropertySheetTest, ButtonsAreOkCancelApplyHelpWithApplyDisabled) {
     TestPage a("a");
     CPropertySheet sheet("Sheet");
     sheet.AddPage(&a);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         QList<QPushButton*> buttons = sheet.GetWidget()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
         ASSERT_EQ(buttons.size(), 4);
         std::sort(buttons.begin(), buttons.end(), [](auto* l, auto* r) { return l->x() < r->x(); });
@@ -251,7 +253,7 @@ TEST_F(PropertySheetTest, AMessageBoxFromAPaintIsShownAfterThePaintAndOnce) {
     app.m_pMainWnd = &sheet;
     sheet.AddPage(&a);
     sheet.AddPage(&b);
-    Run(sheet, [&] {
+    RunSheet(sheet, [&] {
         Seam().onBox = [&](const TestSeam::Box&) { EXPECT_EQ(CWnd::GetPaintingWindow(), nullptr); };
         a.UpdateWindow();
         EXPECT_TRUE(Seam().boxes.empty());  // not inside the paint

@@ -2,6 +2,8 @@
 // there, the indicators grey, the tab stops, places in pixels, and no text
 // cut off by its label.
 #include "Platform.h"
+#include "ResourceTable.h"
+#include "DialogUnits.h"
 #include "Resources.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,8 @@ const TemplateCase kCases[] = {
 };
 
 class TemplatesTest : public testing::TestWithParam<TemplateCase> {};
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << "template " << c.nID; }
 
 } // namespace
 
@@ -83,7 +87,9 @@ TEST_P(TemplatesTest, BuildsEveryControlInItsStateAndPlace) {
                 EXPECT_LE(fm.horizontalAdvance(line), label->width()) << line.toStdString();
             EXPECT_LE(lines.size() * fm.height(), label->height() + 0.5) << ctl.pszText;
         }
-        if (ctl.nID != IDC_STATIC) EXPECT_EQ(page.GetDlgItem(ctl.nID)->GetWidget(), w);
+        if (ctl.nID != IDC_STATIC) {
+            EXPECT_EQ(page.GetDlgItem(ctl.nID)->GetWidget(), w);
+        }
     }
 }
 

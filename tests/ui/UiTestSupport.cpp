@@ -46,7 +46,7 @@ void PaintNow(CWnd* pWnd) {
     ProcessEvents();
 }
 
-void DropFiles(QWidget* pTarget, const std::vector<std::string>& files) {
+void DropOnto(QWidget* pTarget, const std::vector<std::string>& files) {
     QMimeData mime;
     QList<QUrl> urls;
     for (const std::string& f : files) urls << QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(f)));

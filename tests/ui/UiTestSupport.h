@@ -21,7 +21,7 @@ void PaintNow(CWnd* pWnd);
 void ProcessEvents();
 
 // A drag of the files entering the widget, then the drop.
-void DropFiles(QWidget* pTarget, const std::vector<std::string>& files);
+void DropOnto(QWidget* pTarget, const std::vector<std::string>& files);
 
 // The tab captions of the running sheet, in order.
 std::vector<std::string> TabCaptions();

@@ -1,0 +1,126 @@
+#include "DialogControls.h"
+
+#include "EtchedLine.h"
+#include "GreyFrame.h"
+#include "GroupBox.h"
+#include "Messages.h"
+#include "ResourceTable.h"
+#include "WindowStyles.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+void FitLabelText(QLabel* pLabel) {
+    QFont font = pLabel->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    const QStringList lines = pLabel->text().split(QLatin1Char('\n'));
+    auto fits = [&](const QFont& f) {
+        QFontMetricsF fm(f);
+        for (const QString& line : lines)
+            if (fm.horizontalAdvance(line) > pLabel->width()) return false;
+        return true;
+    };
+    // Tighter letter spacing, a tenth of a pixel at a time, up to one pixel.
+    for (int tenths = 1; tenths <= 10 && !fits(font); ++tenths)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.1 * tenths);
+    if (font != pLabel->font()) pLabel->setFont(font);
+}
+
+namespace {
+
+QWidget* CreateStatic(const DialogControl& c, QWidget* parent, QRect& place) {
+    switch (c.dwStyle & SS_TYPEMASK) {
+    case SS_BITMAP: {
+        auto* label = new QLabel(parent);
+        QPixmap pixmap = LoadBitmap(c.nBitmap);
+        label->setPixmap(pixmap);
+        // A bitmap static takes the size of its bitmap.
+        if (!pixmap.isNull()) place.setSize(pixmap.size());
+        return label;
+    }
+    case SS_ETCHEDHORZ:
+        return new EtchedLine(parent);
+    case SS_GRAYFRAME:
+        return new GreyFrame((c.dwExStyle & WS_EX_STATICEDGE) != 0, parent);
+    default: {
+        auto* label = new QLabel(QString::fromUtf8(c.pszText), parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        // Words wrap where the label has room for more lines; a one-line
+        // label would only hide its wrapped words below its edge.
+        label->setWordWrap(place.height() >= 2 * QFontMetrics(parent->font()).height() &&
+                           !QString::fromUtf8(c.pszText).contains(QLatin1Char('\n')));
+        return label;
+    }
+    }
+}
+
+QWidget* CreateButton(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
+    if ((c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
+        return new GroupBox(QString::fromUtf8(c.pszText), parent);
+    auto* button = new QPushButton(QString::fromUtf8(c.pszText), parent);
+    // Page buttons act on a click only; Return belongs to the sheet's OK.
+    button->setAutoDefault(false);
+    int nID = c.nID;
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [pDialog, nID] { pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, BN_CLICKED)); });
+    return button;
+}
+
+QWidget* CreateEdit(const DialogControl& c, QWidget* parent) {
+    bool bReadOnly = (c.dwStyle & ES_READONLY) != 0;
+    bool bFramed = (c.dwStyle & WS_BORDER) || (c.dwExStyle & WS_EX_STATICEDGE);
+    if (c.dwStyle & ES_MULTILINE) {
+        auto* edit = new QPlainTextEdit(QString::fromUtf8(c.pszText), parent);
+        edit->setReadOnly(bReadOnly);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setVerticalScrollBarPolicy((c.dwStyle & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        if (c.dwExStyle & WS_EX_STATICEDGE) {
+            edit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            edit->setLineWidth(1);
+        } else if (!bFramed) {
+            edit->setFrameStyle(QFrame::NoFrame);
+        }
+        edit->document()->setDocumentMargin(1);
+        edit->setAcceptDrops(false);
+        return edit;
+    }
+    auto* edit = new QLineEdit(QString::fromUtf8(c.pszText), parent);
+    edit->setReadOnly(bReadOnly);
+    edit->setFrame(bFramed);
+    edit->setTextMargins(0, 0, 0, 0);
+    edit->setAcceptDrops(false);
+    return edit;
+}
+
+} // namespace
+
+std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const DialogUnits& units) {
+    QWidget* parent = pDialog->GetWidget();
+    QRect place = units.Map(c.x, c.y, c.cx, c.cy);
+    QWidget* w = nullptr;
+    switch (c.nClass) {
+    case ControlClass::Static: w = CreateStatic(c, parent, place); break;
+    case ControlClass::Button: w = CreateButton(c, pDialog, parent); break;
+    case ControlClass::Edit: w = CreateEdit(c, parent); break;
+    }
+    w->setGeometry(place);
+    w->setFixedSize(place.size());
+    w->setEnabled(!(c.dwStyle & WS_DISABLED));
+    w->setFocusPolicy((c.dwStyle & WS_TABSTOP) ? Qt::StrongFocus : Qt::NoFocus);
+    // Statics and frames take no clicks: what lies under them (the user-data
+    // box under the "Flags" group) stays usable, and drops reach the sheet.
+    bool bPassive = c.nClass == ControlClass::Static ||
+                    (c.nClass == ControlClass::Button && (c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX);
+    if (bPassive) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->setVisible((c.dwStyle & WS_VISIBLE) != 0);
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) FitLabelText(label);
+
+    auto pControl = std::make_unique<CWnd>();
+    pControl->AttachWidget(w, c.nID);
+    return pControl;
+}

@@ -1,0 +1,13 @@
+// The static of an etched horizontal line: dark grey along its top row and
+// white one row below, as DrawEdge draws an etched top edge.
+#pragma once
+
+#include <QWidget>
+
+class EtchedLine : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

@@ -1,0 +1,40 @@
+#include "ResourceTable.h"
+
+#include <map>
+#include <string>
+
+namespace {
+std::map<int, const DialogTemplate*>& Templates() {
+    static std::map<int, const DialogTemplate*> table;
+    return table;
+}
+std::map<int, std::string>& Bitmaps() {
+    static std::map<int, std::string> table;
+    return table;
+}
+} // namespace
+
+void RegisterDialogTemplate(const DialogTemplate& tmpl) { Templates()[tmpl.nID] = &tmpl; }
+
+const DialogTemplate* FindDialogTemplate(int nID) {
+    auto it = Templates().find(nID);
+    return it == Templates().end() ? nullptr : it->second;
+}
+
+void RegisterBitmap(int nID, const char* pszQtResourcePath) { Bitmaps()[nID] = pszQtResourcePath; }
+
+QPixmap LoadBitmap(int nID) {
+    auto it = Bitmaps().find(nID);
+    if (it == Bitmaps().end()) return QPixmap();
+    return QPixmap(QString::fromStdString(it->second));
+}
+
+namespace {
+std::string g_strHelpPage;
+std::string g_strAppIcon;
+} // namespace
+
+void SetHelpPage(const char* pszUrl) { g_strHelpPage = pszUrl ? pszUrl : ""; }
+const char* GetHelpPage() { return g_strHelpPage.c_str(); }
+void SetApplicationIcon(const char* pszQtResourcePath) { g_strAppIcon = pszQtResourcePath ? pszQtResourcePath : ""; }
+const char* GetApplicationIcon() { return g_strAppIcon.c_str(); }

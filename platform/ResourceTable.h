@@ -1,0 +1,20 @@
+// The program's resources by id: dialog templates and bitmaps (the latter as
+// Qt resource paths). The resource library registers them at start-up.
+#pragma once
+
+#include "DialogTemplate.h"
+
+#include <QPixmap>
+
+void RegisterDialogTemplate(const DialogTemplate& tmpl);
+const DialogTemplate* FindDialogTemplate(int nID);
+
+void RegisterBitmap(int nID, const char* pszQtResourcePath);
+// Null pixmap for an unknown id.
+QPixmap LoadBitmap(int nID);
+
+// The page the help window shows (a qrc: URL) and the windows' icon.
+void SetHelpPage(const char* pszUrl);
+const char* GetHelpPage();
+void SetApplicationIcon(const char* pszQtResourcePath);
+const char* GetApplicationIcon();

@@ -1,0 +1,19 @@
+#include "Resources.h"
+
+#include "ResourceTable.h"
+
+#include <QtGlobal>
+
+// Outside any namespace, as Qt's resource initialiser must be.
+static void InitQtResources() { Q_INIT_RESOURCE(orvane); }
+
+void RegisterOrvaneResources() {
+    InitQtResources();
+    RegisterDialogTemplate(kProgramPageTemplate);
+    RegisterDialogTemplate(kAudioPageTemplate);
+    RegisterDialogTemplate(kVideoPageTemplate);
+    RegisterDialogTemplate(kSystemPageTemplate);
+    RegisterBitmap(IDB_LOGO, ":/orvane/logo134.bmp");
+    SetApplicationIcon(":/orvane/icons/48x48/orvane.png");
+    SetHelpPage("qrc:/orvane/help.html");
+}

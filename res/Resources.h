@@ -1,0 +1,20 @@
+// The program's resources: the ids of its dialog templates and of the logo
+// bitmap, and their registration with the window layer.
+#pragma once
+
+#include "DialogTemplate.h"
+
+constexpr int IDD_PROGRAM_PAGE = 106;
+constexpr int IDD_AUDIO_PAGE = 108;
+constexpr int IDD_VIDEO_PAGE = 109;
+constexpr int IDD_SYSTEM_PAGE = 110;
+constexpr int IDB_LOGO = 134;
+
+extern const DialogTemplate kProgramPageTemplate;
+extern const DialogTemplate kAudioPageTemplate;
+extern const DialogTemplate kVideoPageTemplate;
+extern const DialogTemplate kSystemPageTemplate;
+
+// Registers the templates, the logo, the icon and the help page. Safe to call
+// more than once.
+void RegisterOrvaneResources();

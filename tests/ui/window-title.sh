@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the built program on a file under a private X server and checks that
+# its window's title becomes the file's absolute path. Exit 77 (skipped)
+# when Xvfb or xdotool is missing.
+set -u
+program=$1
+file=$(realpath "$2")
+command -v Xvfb >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 || { echo "Xvfb or xdotool missing"; exit 77; }
+
+# A free display number of our own.
+display=
+for n in $(seq 90 140); do
+    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
+done
+[ -n "$display" ] || { echo "no free X display"; exit 1; }
+
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null
+    kill "$xvfb" 2>/dev/null
+    wait 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+env -u QT_QPA_PLATFORM QT_QPA_PLATFORM=xcb "$program" "$file" >/dev/null 2>&1 &
+app=$!
+for _ in $(seq 100); do
+    for id in $(xdotool search --pid "$app" 2>/dev/null); do
+        if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$file" ]; then
+            echo "window $id is titled $file"
+            exit 0
+        fi
+    done
+    kill -0 "$app" 2>/dev/null || { echo "orvane ended early"; exit 1; }
+    sleep 0.1
+done
+echo "no window titled $file; titles seen:"
+for id in $(xdotool search --pid "$app" 2>/dev/null); do xdotool getwindowname "$id"; done
+exit 1

@@ -1,0 +1,59 @@
+#include "CAnalyzerApp.h"
+
+#include "CAudioPage.h"
+#include "CMother.h"
+#include "CMuxPage.h"
+#include "COpenPage.h"
+#include "CVideoPage.h"
+#include "Globals.h"
+#include "Resources.h"
+
+#include <cstring>
+
+CAnalyzerApp::CAnalyzerApp() { RegisterOrvaneResources(); }
+
+CAnalyzerApp::~CAnalyzerApp() = default;
+
+const MessageMap& CAnalyzerApp::GetThisMessageMap() {
+    static const MessageMap map(&CWinApp::GetThisMessageMap(), {
+        MapCommand(ID_HELP, &CWinApp::OnHelp),
+    });
+    return map;
+}
+
+CAnalyzerApp* GetAnalyzerApp() { return static_cast<CAnalyzerApp*>(AfxGetApp()); }
+
+BOOL CAnalyzerApp::InitInstance() {
+    AfxEnableControlContainer();
+    Enable3dControlsStatic();
+
+    // The tail is one file name. One that does not fit the buffer is refused
+    // whole, as a missing file: a cut name could name another file.
+    size_t nLength = std::strlen(m_lpCmdLine);
+    if (nLength < sizeof g_szFileName) std::memcpy(g_szFileName, m_lpCmdLine, nLength + 1);
+    else g_szFileName[0] = '\0';
+
+    g_pOpenPage = new COpenPage;
+    m_pMuxPage = new CMuxPage;
+    m_pVideoPage = new CVideoPage;
+    m_pAudioPage = new CAudioPage;
+
+    g_pSheet = new CMother("Orvane", nullptr, 0);
+    m_pMainWnd = g_pSheet;
+
+    g_pSheet->DoModalWithFile(g_szFileName);
+
+    delete g_pOpenPage;
+    g_pOpenPage = nullptr;
+    delete m_pMuxPage;
+    m_pMuxPage = nullptr;
+    delete m_pVideoPage;
+    m_pVideoPage = nullptr;
+    delete m_pAudioPage;
+    m_pAudioPage = nullptr;
+
+    m_pMainWnd = nullptr;
+    delete g_pSheet;
+    g_pSheet = nullptr;
+    return FALSE;
+}

@@ -1,0 +1,43 @@
+// The sheet: owns the open file and the stream layout, keeps the page set,
+// identifies every chosen file, takes dropped files and shows the open
+// file's path in its caption.
+#pragma once
+
+#include "Platform.h"
+
+#include "CFile.h"
+#include "StreamLayout.h"
+
+class CMother : public CPropertySheet {
+public:
+    static const CRuntimeClass classCMother;
+    const CRuntimeClass* GetRuntimeClass() const override { return &classCMother; }
+
+    CMother(LPCTSTR pszCaption, CWnd* pParentWnd = nullptr, UINT iSelectPage = 0);
+    // Closes the file if it is open.
+    ~CMother() override;
+
+    static const MessageMap& GetThisMessageMap();
+    const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
+
+    BOOL OnInitDialog() override;
+
+    // Adds the Program page, identifies the named file (none when empty) and
+    // runs the sheet until the user closes it.
+    virtual INT_PTR DoModalWithFile(LPCTSTR pszName);
+
+    // Replaces the open file and the analysis pages by those of the named
+    // file. 1 when a page was added for it.
+    int IdentifyFile(LPCTSTR pszName);
+    // Adds the page and sets its shown flag.
+    void AddAnalysisPage(CPropertyPage* pPage);
+    // Removes the System, Video and Audio pages that are in the sheet.
+    void RemoveAnalysisPages();
+
+    StreamLayout m_layout{0, 0};
+    CFile m_file;
+
+protected:
+    void OnPaint();
+    void OnDropFiles(HDROP hDropInfo);
+};

@@ -1,0 +1,47 @@
+#include "COpenPage.h"
+
+#include "CMother.h"
+#include "Globals.h"
+#include "Resources.h"
+
+#include <cstring>
+
+const CRuntimeClass COpenPage::classCOpenPage = {"COpenPage", &CreateObjectOf<COpenPage>, &CObject::classCObject};
+
+COpenPage::COpenPage() : CPropertyPage(IDD_PROGRAM_PAGE) {}
+
+COpenPage::~COpenPage() = default;
+
+const MessageMap& COpenPage::GetThisMessageMap() {
+    static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
+        MapCommand(1000, &COpenPage::OnOpen),
+        MapCommand(1065, &COpenPage::OnPlay),
+        MapMessage(WM_PAINT, &COpenPage::OnPaint),
+    });
+    return map;
+}
+
+void COpenPage::DoDataExchange(CDataExchange*) {}
+
+void COpenPage::OnOpen() {
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kFilter, nullptr);
+    // Cancel leaves the open file and its pages as they are.
+    if (dlg.DoModal() != IDOK) return;
+    CString strPath = dlg.GetPathName();
+    // A path that does not fit is refused whole: the open of the empty name
+    // fails as for a missing file.
+    if (size_t(strPath.GetLength()) < sizeof g_szFileName)
+        std::memcpy(g_szFileName, strPath.GetString(), size_t(strPath.GetLength()) + 1);
+    else
+        g_szFileName[0] = '\0';
+    g_pSheet->IdentifyFile(g_szFileName);
+}
+
+void COpenPage::OnPlay() {
+    ShellExecute(nullptr, "open", g_szFileName, nullptr, "", SW_SHOW);
+}
+
+void COpenPage::OnPaint() {
+    CPaintDC dc(this);
+    GetDlgItem(1065)->EnableWindow(g_bFileOpen);
+}
