@@ -1,9 +1,12 @@
-// The System page: the system header of a system stream; its creation brings in the Video and Audio pages.
-// Its analysis and painting are still to come; the hooks below are where
-// they go.
+// The System page, "System": the system header of an MPEG system stream,
+// with its rate on a bitrate bar. Its analysis finds the first video and
+// audio packets and brings in the Video and Audio pages for them.
 #pragma once
 
 #include "Platform.h"
+
+#include "CBitrateBar.h"
+#include "SystemStream.h"
 
 class CMuxPage : public CPropertyPage {
 public:
@@ -16,8 +19,15 @@ public:
     static const MessageMap& GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
 
+    int m_bShowBytes = 0;      // the rate text is in kByte/s
+    SystemHeaderInfo m_info;   // the analysis run when the window was made
+    BitrateBarInfo m_barInfo{};
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Runs when the page's window is made, before OnInitDialog.
+    BOOL OnInitDialog() override;
+    // Runs the analysis and adds the Video and Audio pages it finds.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnPaint();
+    void OnToggleUnit();
 };

@@ -1,9 +1,12 @@
-// The Video page, "Video 01": the sequence header, its bitrate bar and user data.
-// Its analysis and painting are still to come; the hooks below are where
-// they go.
+// The Video page, "Video 01": the sequence header of the video stream around
+// a frame standing for the picture, the bit rate as text and on a bitrate
+// bar, the two header flags and the user data that follow the header.
 #pragma once
 
 #include "Platform.h"
+
+#include "CBitrateBar.h"
+#include "SequenceHeader.h"
 
 class CVideoPage : public CPropertyPage {
 public:
@@ -16,8 +19,18 @@ public:
     static const MessageMap& GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
 
+    // Kept for the whole run: a frame-rate code outside 1 to 8 leaves the
+    // text of an earlier file.
+    SequenceHeaderInfo m_info;
+    int m_bShowBytes = 0;        // the bit-rate text is in kByte/s
+    BitrateBarInfo m_barInfo{};
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Runs when the page's window is made, before OnInitDialog.
+    BOOL OnInitDialog() override;
+    // Reads the sequence header from the video offset.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnPaint();
+    void OnDestroy();
+    void OnToggleUnit();
 };

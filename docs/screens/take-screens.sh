@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Takes the screenshots in this directory: the built program under Xvfb on
-# the fixtures, one picture per page template. Needs xvfb, xdotool, imagemagick.
+# fixtures, one picture per page shown. Needs xvfb, xdotool, imagemagick.
 #   docs/screens/take-screens.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -8,8 +8,11 @@ root=$(cd "$here/../.." && pwd)
 program=${1:-$root/build}/ui/orvane
 fixtures=$root/tests/fixtures
 
-shoot() {  # OUT FILE [first]: with "first", the Program tab is clicked
-    local out=$1 file=$2 tab=${3:-}
+# shoot FILE NAME TAB...: starts the program on FILE and saves its window as
+# NAME-TAB.png for each TAB, moving one tab on (Ctrl+Tab) between shots; a
+# TAB of "-" moves on without a shot.
+shoot() {
+    local file=$1 name=$2; shift 2
     "$program" "$file" >/dev/null 2>&1 &
     local pid=$! id=
     for _ in $(seq 50); do
@@ -18,11 +21,16 @@ shoot() {  # OUT FILE [first]: with "first", the Program tab is clicked
     done
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$id")"
-    if [ "$tab" = first ]; then
-        xdotool mousemove $((X + 40)) $((Y + 22)) click 1
-        sleep 0.5
-    fi
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$here/$out"
+    local tab first=1
+    for tab in "$@"; do
+        if [ $first -eq 0 ]; then
+            xdotool key --window "$id" ctrl+Tab
+            sleep 0.4
+        fi
+        first=0
+        [ "$tab" = - ] && continue
+        import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$here/$name-$tab.png"
+    done
     kill "$pid"
     wait "$pid" 2>/dev/null || true
 }
@@ -30,7 +38,10 @@ shoot() {  # OUT FILE [first]: with "first", the Program tab is clicked
 if [ -z "${ORVANE_SCREENS_DISPLAY:-}" ]; then
     exec env ORVANE_SCREENS_DISPLAY=1 xvfb-run -a -s "-screen 0 800x600x24" "$0" "$@"
 fi
-shoot program.png "$fixtures/sys-mpeg1.mpg" first
-shoot system.png "$fixtures/sys-mpeg1.mpg"
-shoot video.png "$fixtures/video-mpeg1.m1v"
-shoot audio.png "$fixtures/audio-mp2-48k.mp2"
+rm -f "$here"/*.png
+shoot "$fixtures/sys-mplex.mpg" sys-mplex system video audio program
+shoot "$fixtures/sys-mpeg1.mpg" sys-mpeg1 system video audio
+shoot "$fixtures/video-mpeg2enc.m1v" video-mpeg2enc video
+shoot "$fixtures/audio-mp3-44k.mp3" audio-mp3-44k audio
+shoot "$fixtures/audio-mpeg25-8k.mp3" audio-mpeg25-8k audio
+shoot "$fixtures/audio-mono-crc.mp3" audio-mono-crc audio

@@ -158,9 +158,7 @@ TEST_F(SheetTest, DropsIdentifyTheFirstLocalFile) {
 TEST_F(SheetTest, ADropWhileASystemStreamIsShownReplacesItsPages) {
     RunProgram(Fixture("sys-mpeg1.mpg"), [] {
         CAnalyzerApp* app = GetAnalyzerApp();
-        // What the System page adds in its creation handler.
-        g_pSheet->AddAnalysisPage(app->m_pVideoPage);
-        g_pSheet->AddAnalysisPage(app->m_pAudioPage);
+        // The System page's creation handler added the pages it found.
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
         g_pSheet->SetActivePage(app->m_pVideoPage);
         DropOnto(g_pSheet->GetWidget(), {Fixture("audio-mp2-48k.mp2")});
