@@ -117,6 +117,17 @@ std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const
     bool bPassive = c.nClass == ControlClass::Static ||
                     (c.nClass == ControlClass::Button && (c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX);
     if (bPassive) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Texts and push buttons paint their own background, so that a control
+    // that repaints itself (a new text, a press, a hover) does not repaint
+    // the page under it: the page's paint handler would run and could undo
+    // what the control just showed. Texts marked transparent show the page.
+    bool bTextOrPush = (c.nClass == ControlClass::Static && qobject_cast<QLabel*>(w) &&
+                        (c.dwStyle & SS_TYPEMASK) != SS_BITMAP) ||
+                       qobject_cast<QPushButton*>(w);
+    if (bTextOrPush && !(c.dwExStyle & WS_EX_TRANSPARENT)) {
+        w->setBackgroundRole(QPalette::Window);
+        w->setAutoFillBackground(true);
+    }
     w->setVisible((c.dwStyle & WS_VISIBLE) != 0);
     if (auto* label = qobject_cast<QLabel*>(w); label && label->pixmap().isNull()) FitLabelText(label);
 

@@ -1,0 +1,170 @@
+// The real files of tests/fixtures through the whole program: each page that
+// the program shows for a fixture shows what ffprobe, mediainfo and a hand
+// reading of the bytes give (tests/fixtures/expected.tsv; see
+// tests/fixtures/README.md for which reader gave which column).
+#include "CAnalyzerApp.h"
+#include "CAudioPage.h"
+#include "CMother.h"
+#include "CMuxPage.h"
+#include "CVideoPage.h"
+#include "Globals.h"
+#include "PageTestSupport.h"
+#include "TestSeam.h"
+#include "UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+using Row = std::map<std::string, std::string>;
+using Tabs = std::vector<std::string>;
+
+std::vector<Row> ReadExpected() {
+    std::ifstream in(Fixture("expected.tsv"));
+    std::vector<Row> rows;
+    std::vector<std::string> vHeader;
+    std::string strLine;
+    while (std::getline(in, strLine)) {
+        std::vector<std::string> vCells;
+        std::stringstream ss(strLine);
+        std::string strCell;
+        while (std::getline(ss, strCell, '\t')) vCells.push_back(strCell);
+        if (vHeader.empty()) { vHeader = vCells; continue; }
+        Row row;
+        for (size_t i = 0; i < vHeader.size(); ++i) row[vHeader[i]] = i < vCells.size() ? vCells[i] : "";
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<int> HexBytes(const std::string& str) {
+    std::vector<int> v;
+    for (char ch : Bytes(str)) v.push_back(static_cast<unsigned char>(ch));
+    return v;
+}
+
+template <class... Args>
+std::string Formatted(const char* pszFormat, Args... args) {
+    char sz[64];
+    std::snprintf(sz, sizeof sz, pszFormat, args...);
+    return sz;
+}
+
+const std::map<std::string, std::string> kFrameRates = {
+    {"24000/1001", "23,98 fps"}, {"24/1", "24 fps"}, {"25/1", "25 fps"}, {"30000/1001", "29,97 fps"},
+    {"30/1", "30 fps"}, {"50/1", "50 fps"}, {"60000/1001", "59,94 fps"}, {"60/1", "60 fps"}};
+
+void CheckAudioPage(const Row& r) {
+    SCOPED_TRACE("Audio 01");
+    CAudioPage* page = GetAnalyzerApp()->m_pAudioPage;
+    ShowPage(page);
+    const std::map<std::string, int> kStd = {{"1", 1059}, {"2", 1060}, {"2.5", 1061}};
+    const std::map<std::string, int> kMode = {{"stereo", 1031}, {"joint stereo", 1033}, {"dual channel", 1032}, {"mono", 1030}};
+    std::set<int> lit = {kStd.at(r.at("mpeg_version")), 1023 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
+    if (r.at("channel_mode") == "joint stereo") {
+        lit.insert(1038);
+        lit.insert(1034 + ((HexBytes(r.at("audio_header"))[3] >> 4) & 3));
+    }
+    if (r.at("crc") == "no") lit.insert(1023);  // the protection bit is set when no CRC follows
+    if (r.at("copyright") == "yes") lit.insert(1020);
+    if (r.at("original") == "yes") lit.insert(1021);
+    // Padding is not in the table: it varies from frame to frame.
+    const std::vector<int> kIndicators = {1020, 1021, 1023, 1024, 1025, 1026, 1030, 1031, 1032, 1033,
+                                          1034, 1035, 1036, 1037, 1038, 1059, 1060, 1061};
+    EXPECT_EQ(LitAmong(page, kIndicators), lit);
+    EXPECT_EQ(Text(page, 1063), r.at("bitrate_kbps") + " kbit/s");
+    EXPECT_EQ(Text(page, 1027), Formatted("%g kHz", std::stod(r.at("sample_rate_hz")) / 1000.0));
+}
+
+void CheckVideoPage(const Row& r) {
+    SCOPED_TRACE("Video 01");
+    CVideoPage* page = GetAnalyzerApp()->m_pVideoPage;
+    ShowPage(page);
+    EXPECT_EQ(Text(page, 1052), r.at("width"));
+    EXPECT_EQ(Text(page, 1053), r.at("height"));
+    EXPECT_EQ(Text(page, 1054), kFrameRates.at(r.at("frame_rate")));
+    EXPECT_EQ(Text(page, 1055), Formatted("%.3f Mbit/s", std::stod(r.at("video_bitrate_bps")) / 1e6));
+    EXPECT_EQ(Text(page, 1058), r.at("vbv_kbyte") + " kByte");
+    EXPECT_EQ(Lit(page, 1040), r.at("constrained") == "yes");
+    // No fixture has user data right behind its sequence header.
+    EXPECT_FALSE(Lit(page, 1041));
+    EXPECT_EQ(Text(page, 1007), "");
+}
+
+void CheckSystemPage(const Row& r) {
+    SCOPED_TRACE("System");
+    CMuxPage* page = GetAnalyzerApp()->m_pMuxPage;
+    ShowPage(page);
+    // Offsets 16 to 23, where an MPEG-1 pack header puts the system header.
+    const std::vector<int> h = HexBytes(r.at("bytes_16_23"));
+    ASSERT_EQ(h.size(), 8u);
+    const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
+    EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", nRate * 400 / 1e6));
+    EXPECT_EQ(Text(page, 1052), std::to_string((h[1] - 6) / 3));
+    EXPECT_EQ(Text(page, 1051), std::to_string(h[5] >> 2));
+    EXPECT_EQ(Text(page, 1020), std::to_string(h[6] & 0x1F));
+    EXPECT_EQ(Lit(page, 1042), (h[5] & 0x02) != 0);
+    EXPECT_EQ(Lit(page, 1043), (h[5] & 0x01) != 0);
+    EXPECT_EQ(Lit(page, 1044), (h[6] & 0x80) != 0);
+    EXPECT_EQ(Lit(page, 1045), (h[6] & 0x40) != 0);
+    if (r.at("pack_header_bytes") == "12") {
+        // For MPEG-1 packs those bytes are the system header's fields.
+        EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));
+        EXPECT_EQ(Text(page, 1052), std::to_string((std::stoi(r.at("header_length")) - 6) / 3));
+        EXPECT_EQ(Text(page, 1051), r.at("audio_bound"));
+        EXPECT_EQ(Text(page, 1020), r.at("video_bound"));
+    }
+}
+
+class PageFixturesTest : public testing::Test {
+protected:
+    void SetUp() override { ResetProgramState(); }
+};
+
+} // namespace
+
+TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
+    const std::vector<Row> rows = ReadExpected();
+    ASSERT_GE(rows.size(), 10u);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.at("file"));
+        ResetProgramState();
+        const std::string strKind = r.at("kind");
+        RunProgram(Fixture(r.at("file")), [&] {
+            if (strKind == "notmpeg") {
+                EXPECT_EQ(TabCaptions(), Tabs({"Program"}));
+            } else if (strKind == "audio") {
+                EXPECT_EQ(TabCaptions(), Tabs({"Program", "Audio 01"}));
+                CheckAudioPage(r);
+            } else if (strKind == "video") {
+                EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
+                CheckVideoPage(r);
+            } else {
+                CheckSystemPage(r);
+                if (r.at("pack_header_bytes") == "12") {
+                    EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
+                    CheckVideoPage(r);
+                    CheckAudioPage(r);
+                } else {
+                    // MPEG-2 packets: every audio packet is rejected.
+                    EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01"}));
+                    CheckVideoPage(r);
+                }
+            }
+        });
+        if (strKind == "notmpeg") {
+            EXPECT_EQ(Seam().boxes.size(), 1u);
+        } else if (strKind == "system" && r.at("pack_header_bytes") != "12") {
+            EXPECT_GE(BoxesSaying("ERROR in audio packet header!"), 1u);
+            EXPECT_EQ(BoxesSaying("ERROR in audio packet header!"), Seam().boxes.size());
+        } else {
+            EXPECT_TRUE(Seam().boxes.empty());
+        }
+    }
+}
