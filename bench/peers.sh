@@ -15,7 +15,7 @@ cd "$here"
 . scripts/packages.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine ffmpeg mediainfo python3
 build_orvane >/dev/null
-runs=${1:-30}
+runs=${1:-40}
 info=build/tools/orvane-info
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +25,7 @@ median() {  # hyperfine JSON -> median seconds of the first command
 }
 time_cmd() {  # name, command... -> median seconds
     local out=$work/$1.json; shift
-    hyperfine -N --style none --warmup 3 --runs "$runs" --export-json "$out" -- "$(printf '%q ' "$@")" >/dev/null 2>&1
+    hyperfine -N --style none --warmup 5 --runs "$runs" --export-json "$out" -- "$(printf '%q ' "$@")" >/dev/null 2>&1
     median "$out"
 }
 

@@ -1,6 +1,7 @@
 #include "CPropertySheet.h"
 
 #include "CWinApp.h"
+#include "FirstPaintExit.h"
 #include "WindowWidget.h"
 
 #include <QDialog>
@@ -181,6 +182,7 @@ INT_PTR CPropertySheet::DoModal() {
     layout->addLayout(buttons);
 
     OnInitDialog();
+    if (ExitAfterFirstPaintRequested()) CloseAfterFirstPaint(dialog);  // the start-up benchmark
     int nResult = dialog->exec();
 
     for (CPropertyPage* p : m_pages) DestroyPageWindow(p);

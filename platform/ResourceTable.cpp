@@ -1,5 +1,8 @@
 #include "ResourceTable.h"
 
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <map>
 #include <string>
 
@@ -26,7 +29,13 @@ void RegisterBitmap(int nID, const char* pszQtResourcePath) { Bitmaps()[nID] = p
 QPixmap LoadBitmap(int nID) {
     auto it = Bitmaps().find(nID);
     if (it == Bitmaps().end()) return QPixmap();
-    return QPixmap(QString::fromStdString(it->second));
+    // The name's suffix is the format. Named, and with detection off, a
+    // format built into Qt (BMP, PNG) is read without first loading every
+    // image plugin to ask whether it reads the file.
+    QString strPath = QString::fromStdString(it->second);
+    QImageReader reader(strPath, QFileInfo(strPath).suffix().toLower().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImageReader(&reader);
 }
 
 namespace {
