@@ -17,16 +17,20 @@ ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine ffmpeg mediainfo python3
 build_orvane >/dev/null
 runs=${1:-40}
 info=build/tools/orvane-info
+# Every command runs on the same one core: moving between cores is most of
+# the spread of a process that lives for a millisecond.
+cpu=$(( $(nproc) - 1 ))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-median() {  # hyperfine JSON -> median seconds of the first command
-    python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$1"
+median() {  # hyperfine JSON files -> median seconds over all their runs
+    python3 -c 'import json,statistics,sys; print(statistics.median(t for f in sys.argv[1:] for t in json.load(open(f))["results"][0]["times"]))' "$@"
 }
-time_cmd() {  # name, command... -> median seconds
-    local out=$work/$1.json; shift
-    hyperfine -N --style none --warmup 5 --runs "$runs" --export-json "$out" -- "$(printf '%q ' "$@")" >/dev/null 2>&1
-    median "$out"
+time_cmd() {  # name, runs, command...: one round of runs into $work/name-N.json
+    local name=$1 n=$2; shift 2
+    local k=$(( $(ls "$work" | grep -c "^$name-") + 1 ))
+    taskset -c "$cpu" hyperfine -N --style none --warmup 2 --runs "$n" --export-json "$work/$name-$k.json" \
+        -- "$(printf '%q ' "$@")" >/dev/null 2>&1
 }
 
 echo "## (a) orvane-info against ffprobe and mediainfo (median of $runs runs, ms)"
@@ -35,9 +39,16 @@ echo "| fixture | orvane-info | ffprobe | mediainfo | ffprobe / orvane-info | me
 echo "|---|---:|---:|---:|---:|---:|"
 for f in tests/fixtures/*.mp* tests/fixtures/*.m?v tests/fixtures/*.wav; do
     n=$(basename "$f")
-    o=$(time_cmd o "$info" "$f")
-    p=$(time_cmd p ffprobe -v error -show_streams "$f")
-    m=$(time_cmd m mediainfo "$f")
+    # Rounds taken in turn, so that a drift of the machine's speed is shared.
+    rm -f "$work"/[opm]-*.json
+    for _ in 1 2 3 4; do
+        time_cmd o $((runs / 4)) "$info" "$f"
+        time_cmd p $((runs / 4)) ffprobe -v error -show_streams "$f"
+        time_cmd m $((runs / 4)) mediainfo "$f"
+    done
+    o=$(median "$work"/o-*.json)
+    p=$(median "$work"/p-*.json)
+    m=$(median "$work"/m-*.json)
     python3 -c 'import sys; n,o,p,m=sys.argv[1],*map(float,sys.argv[2:]); print(f"| {n} | {o*1e3:.2f} | {p*1e3:.2f} | {m*1e3:.2f} | {p/o:.1f} | {m/o:.1f} |")' "$n" "$o" "$p" "$m"
 done
 
@@ -57,9 +68,10 @@ with open(sys.argv[1], "wb") as f:
         f.write(b)
 PY
 cat "$big" >/dev/null  # into the page cache
-runs=10
-o=$(time_cmd big "$info" "$big")
-c=$(time_cmd cat cat "$big")
+time_cmd big 5 "$info" "$big"; time_cmd cat 5 cat "$big"
+time_cmd big 5 "$info" "$big"; time_cmd cat 5 cat "$big"
+o=$(median "$work"/big-*.json)
+c=$(median "$work"/cat-*.json)
 echo "| command | median |"
 echo "|---|---:|"
 python3 -c 'import sys; o,c=map(float,sys.argv[1:]); print(f"| orvane-info (search) | {o*1e3:.0f} |\n| cat FILE >/dev/null | {c*1e3:.0f} |\n| ratio search / cat | {o/c:.2f} |")' "$o" "$c"
