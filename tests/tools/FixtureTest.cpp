@@ -3,6 +3,8 @@
 // (tests/fixtures/expected.tsv; tests/fixtures/README.md says which is which).
 #include "RunProcess.h"
 
+#include "ExpectedTable.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,25 +17,9 @@
 namespace {
 
 using Json = nlohmann::json;
-using Row = std::map<std::string, std::string>;
+using Row = ExpectedRow;
 
-std::vector<Row> ReadExpected() {
-    std::ifstream in(std::string(ORVANE_FIXTURES) + "/expected.tsv");
-    std::vector<Row> rows;
-    std::vector<std::string> vHeader;
-    std::string strLine;
-    while (std::getline(in, strLine)) {
-        std::vector<std::string> vCells;
-        std::stringstream ss(strLine);
-        std::string strCell;
-        while (std::getline(ss, strCell, '\t')) vCells.push_back(strCell);
-        if (vHeader.empty()) { vHeader = vCells; continue; }
-        Row row;
-        for (size_t i = 0; i < vHeader.size(); ++i) row[vHeader[i]] = i < vCells.size() ? vCells[i] : "";
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<Row> ReadExpected() { return ReadExpectedTable(std::string(ORVANE_FIXTURES) + "/expected.tsv"); }
 
 std::vector<int> HexBytes(const std::string& str) {
     std::vector<int> v;
@@ -54,9 +40,7 @@ std::string Capitalised(std::string str) {
     return str;
 }
 
-const std::map<std::string, std::string> kFrameRates = {
-    {"24000/1001", "23,98 fps"}, {"24/1", "24 fps"}, {"25/1", "25 fps"}, {"30000/1001", "29,97 fps"},
-    {"30/1", "30 fps"}, {"50/1", "50 fps"}, {"60000/1001", "59,94 fps"}, {"60/1", "60 fps"}};
+const std::map<std::string, std::string>& kFrameRates = FrameRateTexts();
 
 void CheckAudio(const Json& j, const Row& r) {
     static const char* const kLayers[] = {"", "I", "II", "III"};

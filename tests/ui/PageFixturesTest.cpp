@@ -12,6 +12,8 @@
 #include "TestSeam.h"
 #include "UiTestSupport.h"
 
+#include "ExpectedTable.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,26 +24,10 @@
 
 namespace {
 
-using Row = std::map<std::string, std::string>;
+using Row = ExpectedRow;
 using Tabs = std::vector<std::string>;
 
-std::vector<Row> ReadExpected() {
-    std::ifstream in(Fixture("expected.tsv"));
-    std::vector<Row> rows;
-    std::vector<std::string> vHeader;
-    std::string strLine;
-    while (std::getline(in, strLine)) {
-        std::vector<std::string> vCells;
-        std::stringstream ss(strLine);
-        std::string strCell;
-        while (std::getline(ss, strCell, '\t')) vCells.push_back(strCell);
-        if (vHeader.empty()) { vHeader = vCells; continue; }
-        Row row;
-        for (size_t i = 0; i < vHeader.size(); ++i) row[vHeader[i]] = i < vCells.size() ? vCells[i] : "";
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<Row> ReadExpected() { return ReadExpectedTable(Fixture("expected.tsv")); }
 
 std::vector<int> HexBytes(const std::string& str) {
     std::vector<int> v;
@@ -56,9 +42,7 @@ std::string Formatted(const char* pszFormat, Args... args) {
     return sz;
 }
 
-const std::map<std::string, std::string> kFrameRates = {
-    {"24000/1001", "23,98 fps"}, {"24/1", "24 fps"}, {"25/1", "25 fps"}, {"30000/1001", "29,97 fps"},
-    {"30/1", "30 fps"}, {"50/1", "50 fps"}, {"60000/1001", "59,94 fps"}, {"60/1", "60 fps"}};
+const std::map<std::string, std::string>& kFrameRates = FrameRateTexts();
 
 void CheckAudioPage(const Row& r) {
     SCOPED_TRACE("Audio 01");
