@@ -39,11 +39,20 @@ QPixmap LoadBitmap(int nID) {
 }
 
 namespace {
-std::string g_strHelpPage;
-std::string g_strAppIcon;
+// Made on first use: the program registers its resources from the
+// application object's constructor, which may run before this file's
+// globals are constructed.
+std::string& HelpPage() {
+    static std::string str;
+    return str;
+}
+std::string& AppIcon() {
+    static std::string str;
+    return str;
+}
 } // namespace
 
-void SetHelpPage(const char* pszUrl) { g_strHelpPage = pszUrl ? pszUrl : ""; }
-const char* GetHelpPage() { return g_strHelpPage.c_str(); }
-void SetApplicationIcon(const char* pszQtResourcePath) { g_strAppIcon = pszQtResourcePath ? pszQtResourcePath : ""; }
-const char* GetApplicationIcon() { return g_strAppIcon.c_str(); }
+void SetHelpPage(const char* pszUrl) { HelpPage() = pszUrl ? pszUrl : ""; }
+const char* GetHelpPage() { return HelpPage().c_str(); }
+void SetApplicationIcon(const char* pszQtResourcePath) { AppIcon() = pszQtResourcePath ? pszQtResourcePath : ""; }
+const char* GetApplicationIcon() { return AppIcon().c_str(); }

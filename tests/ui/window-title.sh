@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the built program on a file under a private X server and checks that
-# its window's title becomes the file's absolute path. Exit 77 (skipped)
+# its window's title becomes the file's absolute path and that it carries
+# the program's icon. Exit 77 (skipped)
 # when Xvfb or xdotool is missing.
 set -u
 program=$1
@@ -32,6 +33,11 @@ for _ in $(seq 100); do
     for id in $(xdotool search --pid "$app" 2>/dev/null); do
         if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$file" ]; then
             echo "window $id is titled $file"
+            # The program's icon came through from its resources.
+            if command -v xprop >/dev/null 2>&1 && ! xprop -id "$id" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+                echo "window $id has no icon"
+                exit 1
+            fi
             exit 0
         fi
     done
