@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: MIT
+#include "TransportStream.h"
+
+#include "CFile.h"
+#include "TransportPacket.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t kProgramAssociationTableId = 0x00;
+constexpr uint8_t kProgramMapTableId = 0x02;
+constexpr size_t kMaxCandidates = 8;  // streams followed per kind while no map table is known
+constexpr size_t kReadBlock = 64u << 10;
+
+// ---------------------------------------------------------------- packets
+
+// Walks the packets from the start of the file. Where the sync byte is
+// missing it moves on byte by byte to a place where two packets in a row
+// begin with it.
+class PacketWalker {
+public:
+    PacketWalker(CFile& file, unsigned nPacketSize)
+        : m_file(file), m_nSize(nPacketSize), m_nSync(nPacketSize == 192 ? 4 : 0) {
+        m_ab.resize(kReadBlock);
+        m_file.Seek(0, CFile::begin);
+    }
+
+    // The next packet's 188 bytes and the file offset of its sync byte.
+    bool Next(const unsigned char*& p, uint64_t& nOffset) {
+        for (;;) {
+            if (m_nEnd - m_nPos < m_nSize && !Refill()) return false;
+            const unsigned char* pUnit = m_ab.data() + m_nPos;
+            const bool bSync = pUnit[m_nSync] == kTransportSyncByte &&
+                               (!m_bLost || m_nEnd - m_nPos < 2 * size_t{m_nSize} ||
+                                pUnit[m_nSize + m_nSync] == kTransportSyncByte);
+            if (bSync) {
+                m_bLost = false;
+                p = pUnit + m_nSync;
+                nOffset = m_nBufOffset + m_nPos + m_nSync;
+                m_nPos += m_nSize;
+                return true;
+            }
+            m_bLost = true;
+            ++m_nPos;
+        }
+    }
+
+private:
+    // Keeps the unread bytes and reads behind them; false when no whole
+    // packet is left within reach.
+    bool Refill() {
+        std::memmove(m_ab.data(), m_ab.data() + m_nPos, m_nEnd - m_nPos);
+        m_nBufOffset += m_nPos;
+        m_nEnd -= m_nPos;
+        m_nPos = 0;
+        while (m_nEnd < m_ab.size() && m_nRead < kTransportReachBytes) {
+            const uint64_t nWant = std::min<uint64_t>(m_ab.size() - m_nEnd, kTransportReachBytes - m_nRead);
+            const uint32_t n = m_file.Read(m_ab.data() + m_nEnd, static_cast<uint32_t>(nWant));
+            if (n == 0) break;
+            m_nEnd += n;
+            m_nRead += n;
+        }
+        return m_nEnd >= m_nSize;
+    }
+
+    CFile& m_file;
+    const unsigned m_nSize;
+    const unsigned m_nSync;  // where the sync byte stands in a packet of m_nSize
+    std::vector<unsigned char> m_ab;
+    size_t m_nPos = 0, m_nEnd = 0;
+    uint64_t m_nBufOffset = 0;  // file offset of m_ab[0]
+    uint64_t m_nRead = 0;
+    bool m_bLost = false;
+};
+
+// Follows the continuity counter of one PID. Result of a packet with payload:
+// in order, a duplicate to drop, or a gap (packets were lost).
+enum class Continuity { InOrder, Duplicate, Gap };
+
+class ContinuityCheck {
+public:
+    Continuity Next(const TransportPacket& packet) {
+        Continuity c = Continuity::InOrder;
+        if (m_nLast >= 0 && !packet.bDiscontinuity) {
+            if (packet.nContinuity == m_nLast)
+                return Continuity::Duplicate;
+            if (packet.nContinuity != ((m_nLast + 1) & 0x0F)) c = Continuity::Gap;
+        }
+        m_nLast = packet.nContinuity;
+        return c;
+    }
+
+private:
+    int m_nLast = -1;
+};
+
+// ---------------------------------------------------------------- tables
+
+// Puts together the sections of one PID: a section may begin anywhere
+// (pointer_field), span packets, and be followed by another in the same one.
+// Sections whose CRC does not match are dropped.
+class SectionAssembler {
+public:
+    template <typename OnSection>
+    void Feed(const TransportPacket& packet, OnSection onSection) {
+        if (packet.nPayload == 0) return;
+        switch (m_continuity.Next(packet)) {
+        case Continuity::Duplicate: return;
+        case Continuity::Gap: Reset(); break;
+        case Continuity::InOrder: break;
+        }
+        const unsigned char* p = packet.pPayload;
+        size_t n = packet.nPayload;
+        if (packet.bPayloadStart) {
+            const size_t nPointer = p[0];
+            ++p, --n;
+            if (nPointer > n) {
+                Reset();
+                return;
+            }
+            if (m_bCollecting) {  // the end of the section before
+                Append(p, nPointer, onSection);
+            }
+            Reset();
+            m_bCollecting = true;
+            Append(p + nPointer, n - nPointer, onSection);
+        } else if (m_bCollecting) {
+            Append(p, n, onSection);
+        }
+    }
+
+private:
+    void Reset() {
+        m_ab.clear();
+        m_bCollecting = false;
+    }
+
+    template <typename OnSection>
+    void Append(const unsigned char* p, size_t n, OnSection& onSection) {
+        m_ab.insert(m_ab.end(), p, p + n);
+        while (m_bCollecting && m_ab.size() >= 3) {
+            if (m_ab[0] == 0xFF) {  // stuffing fills the rest of the packet
+                Reset();
+                return;
+            }
+            const size_t nTotal = 3 + (((m_ab[1] & 0x0F) << 8) | m_ab[2]);
+            if (m_ab.size() < nTotal) return;
+            if ((m_ab[1] & 0x80) && nTotal >= 12 && SectionCrc32(m_ab.data(), nTotal) == 0)
+                onSection(m_ab.data(), nTotal);
+            m_ab.erase(m_ab.begin(), m_ab.begin() + static_cast<std::ptrdiff_t>(nTotal));
+        }
+    }
+
+    std::vector<unsigned char> m_ab;
+    bool m_bCollecting = false;
+    ContinuityCheck m_continuity;
+};
+
+uint16_t Pid(const unsigned char* p) { return static_cast<uint16_t>(((p[0] & 0x1F) << 8) | p[1]); }
+size_t Length12(const unsigned char* p) { return static_cast<size_t>(((p[0] & 0x0F) << 8) | p[1]); }
+
+// What the descriptors in [p, p + n) say about the coding of a stream.
+StreamHint DescriptorHint(const unsigned char* p, size_t n) {
+    StreamHint nHint = StreamHintNone;
+    for (size_t i = 0; i + 2 <= n;) {
+        const unsigned nTag = p[i];
+        const size_t nLength = p[i + 1];
+        if (i + 2 + nLength > n) break;
+        const unsigned char* d = p + i + 2;
+        StreamHint nFound = StreamHintNone;
+        if (nTag == 0x05 && nLength >= 4) {  // registration: a format identifier
+            if (std::memcmp(d, "AC-3", 4) == 0) nFound = StreamHintAc3;
+            else if (std::memcmp(d, "EAC3", 4) == 0) nFound = StreamHintEac3;
+            else if (std::memcmp(d, "DTS", 3) == 0) nFound = StreamHintDts;
+            else if (std::memcmp(d, "HEVC", 4) == 0) nFound = StreamHintHevc;
+            else if (std::memcmp(d, "HDMV", 4) == 0) nFound = StreamHintBluRay;
+        } else if (nTag == 0x6A || nTag == 0x81) {  // AC-3 (DVB, ATSC)
+            nFound = StreamHintAc3;
+        } else if (nTag == 0x7A || nTag == 0xCC) {  // E-AC-3 (DVB, ATSC)
+            nFound = StreamHintEac3;
+        } else if (nTag == 0x7B) {
+            nFound = StreamHintDts;
+        } else if (nTag == 0x7C) {
+            nFound = StreamHintAac;
+        } else if (nTag == 0x59) {
+            nFound = StreamHintSubtitles;
+        } else if (nTag == 0x56 || nTag == 0x46) {
+            nFound = StreamHintTeletext;
+        }
+        if (nHint == StreamHintNone) nHint = nFound;
+        i += 2 + nLength;
+    }
+    return nHint;
+}
+
+// ---------------------------------------------------------------- payload
+
+bool IsVideoStreamId(uint8_t n) { return n >= 0xE0 && n <= 0xEF; }
+bool IsAudioStreamId(uint8_t n) { return n >= 0xC0 && n <= 0xDF; }
+
+// Stream ids whose packets have no optional header: the data follow the
+// length field (program stream map, padding, private stream 2, ECM, EMM,
+// directory, DSM-CC, H.222.1 type E).
+bool HasNoOptionalHeader(uint8_t n) {
+    return n == 0xBC || n == 0xBE || n == 0xBF || n == 0xF0 || n == 0xF1 || n == 0xFF || n == 0xF2 ||
+           n == 0xF8;
+}
+
+// Takes the elementary stream of one PID out of its packets: from the first
+// packet that starts a PES packet, the bytes behind each PES header, in
+// order, until the kept size is reached or a packet is lost.
+class PesGatherer {
+public:
+    PesGatherer(uint16_t nPid, bool bVideo)
+        : m_bVideo(bVideo), m_nLimit(bVideo ? kTransportVideoBytes : kTransportAudioBytes) {
+        m_result.nPid = nPid;
+    }
+
+    uint16_t Pid() const { return m_result.nPid; }
+    bool IsVideo() const { return m_bVideo; }
+    bool Done() const { return m_state == State::Done; }
+    const TransportPayload& Result() const { return m_result; }
+    TransportPayload& Result() { return m_result; }
+
+    void Feed(const TransportPacket& packet, uint64_t nPacketOffset) {
+        if (m_state == State::Done || packet.nPayload == 0 || packet.nScrambling != 0) return;
+        switch (m_continuity.Next(packet)) {
+        case Continuity::Duplicate: return;
+        case Continuity::Gap:
+            if (m_state != State::Waiting) {
+                m_result.bCut = 1;
+                Stop();
+                if (m_state == State::Done) return;
+            }
+            break;
+        case Continuity::InOrder: break;
+        }
+        const unsigned char* p = packet.pPayload;
+        size_t n = packet.nPayload;
+        const uint64_t nPayloadOffset = nPacketOffset + (kTransportPacketBytes - packet.nPayload);
+        if (packet.bPayloadStart) {
+            if (n < 4 || p[0] != 0x00 || p[1] != 0x00 || p[2] != 0x01) {
+                Stop();  // not the start of a PES packet
+                return;
+            }
+            if (m_state == State::Waiting) {
+                m_result.bFound = 1;
+                m_result.nStreamId = p[3];
+                m_result.nPacketOffset = nPacketOffset;
+            }
+            m_abHeader.clear();
+            m_state = State::Header;
+        } else if (m_state == State::Waiting || m_state == State::Between) {
+            return;
+        }
+        size_t i = 0;
+        if (m_state == State::Header) {
+            i = TakeHeader(p, n);
+            if (m_state != State::Payload) return;
+        }
+        size_t nTake = std::min(n - i, m_nLimit - m_result.abData.size());
+        if (m_bBounded) nTake = std::min(nTake, m_nRemaining);
+        if (nTake > 0 && m_result.abData.empty()) m_result.nPayloadOffset = nPayloadOffset + i;
+        m_result.abData.insert(m_result.abData.end(), p + i, p + i + nTake);
+        if (m_bBounded) {
+            m_nRemaining -= nTake;
+            if (m_nRemaining == 0) m_state = State::Between;
+        }
+        if (m_result.abData.size() >= m_nLimit) m_state = State::Done;
+    }
+
+private:
+    enum class State { Waiting, Header, Payload, Between, Done };
+
+    // Nothing kept yet: wait for the next PES packet; else the stream ends here.
+    void Stop() {
+        if (m_result.abData.empty()) {
+            const uint16_t nPid = m_result.nPid;
+            m_result = TransportPayload{};
+            m_result.nPid = nPid;
+            m_state = State::Waiting;
+        } else {
+            m_state = State::Done;
+        }
+    }
+
+    // Collects the PES header from p; returns how many bytes it took.
+    size_t TakeHeader(const unsigned char* p, size_t n) {
+        size_t i = 0;
+        for (;;) {
+            const size_t nHave = m_abHeader.size();
+            const bool bOptional = nHave >= 6 && !HasNoOptionalHeader(m_abHeader[3]);
+            size_t nNeed = 6;
+            if (bOptional) nNeed = nHave < 9 ? 9 : 9 + size_t{m_abHeader[8]};
+            if (bOptional && nHave >= 7 && (m_abHeader[6] & 0xC0) != 0x80) {
+                Stop();  // not the MPEG-2 form that transport streams carry
+                return i;
+            }
+            if (nHave >= nNeed) {
+                const size_t nLength = (size_t{m_abHeader[4]} << 8) | m_abHeader[5];
+                m_bBounded = nLength != 0;  // 0: unbounded, as video packets often are
+                if (m_bBounded && nLength < nNeed - 6) {
+                    Stop();
+                    return i;
+                }
+                m_nRemaining = m_bBounded ? nLength - (nNeed - 6) : 0;
+                m_state = m_bBounded && m_nRemaining == 0 ? State::Between : State::Payload;
+                return i;
+            }
+            if (i == n) return i;
+            const size_t nTake = std::min(n - i, nNeed - nHave);
+            m_abHeader.insert(m_abHeader.end(), p + i, p + i + nTake);
+            i += nTake;
+        }
+    }
+
+    const bool m_bVideo;
+    const size_t m_nLimit;
+    State m_state = State::Waiting;
+    std::vector<unsigned char> m_abHeader;
+    bool m_bBounded = false;
+    size_t m_nRemaining = 0;  // payload bytes left in a PES packet of known length
+    ContinuityCheck m_continuity;
+    TransportPayload m_result;
+};
+
+// The first bytes are an audio frame header as identification takes one:
+// the sync and a layer code other than 00 (so not the AAC transport header,
+// which shares the sync).
+bool StartsWithMpegAudioHeader(const std::vector<unsigned char>& ab) {
+    return ab.size() >= 2 && ab[0] == 0xFF && (ab[1] & 0xE0) == 0xE0 && (ab[1] & 0x06) != 0;
+}
+
+class TransportAnalysis {
+public:
+    explicit TransportAnalysis(TransportStreamInfo& info) : m_info(info) {}
+
+    // False when the analysis has what it needs.
+    bool Packet(const unsigned char* p, uint64_t nOffset) {
+        TransportPacket packet;
+        if (!ParseTransportPacket(p, packet) || packet.bError || packet.nPid == kNullPacketPid) return true;
+        if (packet.nPid == kProgramAssociationPid && !m_bAssociationComplete)
+            m_association.Feed(packet, [this](const unsigned char* s, size_t n) { AssociationSection(s, n); });
+        if (m_bAssociationComplete && !m_info.bMapTable && packet.nPid == m_nMapPid)
+            m_map.Feed(packet, [this](const unsigned char* s, size_t n) { MapSection(s, n); });
+        if (!m_info.bMapTable) FollowCandidate(packet);
+        for (PesGatherer& g : m_gatherers)
+            if (g.Pid() == packet.nPid) g.Feed(packet, nOffset);
+        if (!m_info.bMapTable) return true;
+        return !std::all_of(m_gatherers.begin(), m_gatherers.end(), [](const PesGatherer& g) { return g.Done(); });
+    }
+
+    void Finish() {
+        if (m_info.bMapTable) {
+            for (PesGatherer& g : m_gatherers) {
+                TransportPayload& out = g.IsVideo() ? m_info.video : m_info.audio;
+                const uint8_t nType = out.nStreamType;
+                out = std::move(g.Result());
+                out.nStreamType = nType;
+                if (!out.bFound) out.abData.clear();
+            }
+            return;
+        }
+        // No map table in reach: the first video packets, and the first audio
+        // packets that hold an MPEG audio frame header.
+        m_info.bFallback = 1;
+        for (PesGatherer& g : m_gatherers) {
+            const TransportPayload& r = g.Result();
+            if (!r.bFound) continue;
+            if (!m_info.video.bFound && IsVideoStreamId(r.nStreamId)) m_info.video = r;
+            if (!m_info.audio.bFound && IsAudioStreamId(r.nStreamId) && StartsWithMpegAudioHeader(r.abData))
+                m_info.audio = r;
+        }
+    }
+
+private:
+    void AssociationSection(const unsigned char* s, size_t n) {
+        if (s[0] != kProgramAssociationTableId || !(s[5] & 0x01)) return;  // not yet applicable
+        for (size_t i = 8; i + 4 <= n - 4; i += 4) {
+            const uint16_t nNumber = static_cast<uint16_t>((s[i] << 8) | s[i + 1]);
+            if (nNumber == 0) continue;  // the network information table
+            const bool bKnown = std::any_of(m_info.programs.begin(), m_info.programs.end(),
+                                            [&](const TransportProgram& q) { return q.nNumber == nNumber; });
+            if (!bKnown) m_info.programs.push_back({nNumber, Pid(s + i + 2)});
+        }
+        m_sectionsSeen.set(s[6]);
+        for (unsigned k = 0; k <= s[7]; ++k)
+            if (!m_sectionsSeen.test(k)) return;
+        m_info.bAssociationTable = 1;
+        m_bAssociationComplete = true;
+        if (!m_info.programs.empty()) {
+            m_info.nProgramNumber = m_info.programs[0].nNumber;
+            m_nMapPid = m_info.programs[0].nMapPid;
+        }
+    }
+
+    void MapSection(const unsigned char* s, size_t n) {
+        if (s[0] != kProgramMapTableId || !(s[5] & 0x01)) return;
+        if (((s[3] << 8) | s[4]) != m_info.nProgramNumber) return;
+        const size_t nEnd = n - 4;  // the CRC
+        const size_t nInfo = Length12(s + 10);
+        if (12 + nInfo > nEnd) return;
+        const StreamHint nProgramHint = DescriptorHint(s + 12, nInfo);
+        m_info.bMapTable = 1;
+        m_info.nPcrPid = Pid(s + 8);
+        for (size_t i = 12 + nInfo; i + 5 <= nEnd;) {
+            TransportElementaryStream es;
+            es.nStreamType = s[i];
+            es.nPid = Pid(s + i + 1);
+            const size_t nEsInfo = Length12(s + i + 3);
+            if (i + 5 + nEsInfo > nEnd) break;
+            es.nHint = DescriptorHint(s + i + 5, nEsInfo);
+            if (es.nHint == StreamHintNone && nProgramHint == StreamHintBluRay) es.nHint = StreamHintBluRay;
+            es.pszName = StreamTypeName(es.nStreamType, es.nHint);
+            m_info.streams.push_back(es);
+            i += 5 + nEsInfo;
+        }
+        ChooseStreams();
+    }
+
+    // The map table is known: follow its first MPEG video and audio streams,
+    // keeping what was already gathered for them.
+    void ChooseStreams() {
+        std::vector<PesGatherer> chosen;
+        auto take = [&](const TransportElementaryStream& es, bool bVideo, TransportPayload& out) {
+            out.nPid = es.nPid;
+            out.nStreamType = es.nStreamType;
+            auto it = std::find_if(m_gatherers.begin(), m_gatherers.end(), [&](const PesGatherer& g) {
+                return g.Pid() == es.nPid && g.IsVideo() == bVideo;
+            });
+            if (it != m_gatherers.end())
+                chosen.push_back(std::move(*it));
+            else
+                chosen.emplace_back(es.nPid, bVideo);
+        };
+        bool bVideo = false, bAudio = false;
+        for (const TransportElementaryStream& es : m_info.streams) {
+            if (!bVideo && IsMpegVideoStreamType(es.nStreamType)) {
+                bVideo = true;
+                take(es, true, m_info.video);
+            } else if (!bAudio && IsMpegAudioStreamType(es.nStreamType)) {
+                bAudio = true;
+                take(es, false, m_info.audio);
+            }
+        }
+        m_gatherers = std::move(chosen);
+    }
+
+    // Before the map table is known, every PID whose packet starts a video or
+    // audio PES packet is followed, a few of each kind.
+    void FollowCandidate(const TransportPacket& packet) {
+        if (!packet.bPayloadStart || packet.nPayload < 4 || packet.nScrambling != 0) return;
+        const unsigned char* p = packet.pPayload;
+        if (p[0] != 0x00 || p[1] != 0x00 || p[2] != 0x01) return;
+        const bool bVideo = IsVideoStreamId(p[3]);
+        if (!bVideo && !IsAudioStreamId(p[3])) return;
+        size_t nSameKind = 0;
+        for (const PesGatherer& g : m_gatherers) {
+            if (g.Pid() == packet.nPid) return;
+            if (g.IsVideo() == bVideo) ++nSameKind;
+        }
+        if (nSameKind < kMaxCandidates)
+            m_gatherers.emplace_back(packet.nPid, bVideo);
+    }
+
+    TransportStreamInfo& m_info;
+    SectionAssembler m_association;
+    std::bitset<256> m_sectionsSeen;
+    bool m_bAssociationComplete = false;
+    uint16_t m_nMapPid = kNullPacketPid;
+    SectionAssembler m_map;
+    std::vector<PesGatherer> m_gatherers;
+};
+
+} // namespace
+
+unsigned DetectTransportPacketSize(const unsigned char* pFirst, size_t nBytes) {
+    struct Form { unsigned nSize, nSync; };
+    static const Form kForms[] = {{188, 0}, {192, 4}, {204, 0}};
+    for (const Form& f : kForms) {
+        const size_t nThird = f.nSync + 2 * size_t{f.nSize};
+        if (nThird < nBytes && pFirst[f.nSync] == kTransportSyncByte &&
+            pFirst[f.nSync + f.nSize] == kTransportSyncByte && pFirst[nThird] == kTransportSyncByte)
+            return f.nSize;
+    }
+    return 0;
+}
+
+TransportStreamInfo AnalyzeTransportStream(CFile& file, unsigned nPacketSize) {
+    TransportStreamInfo info;
+    info.nPacketSize = nPacketSize;
+    if (nPacketSize != 188 && nPacketSize != 192 && nPacketSize != 204) return info;
+    PacketWalker walker(file, nPacketSize);
+    TransportAnalysis analysis(info);
+    const unsigned char* p = nullptr;
+    uint64_t nOffset = 0;
+    while (walker.Next(p, nOffset))
+        if (!analysis.Packet(p, nOffset)) break;
+    analysis.Finish();
+    return info;
+}
