@@ -17,9 +17,10 @@ constexpr size_t kReadBlock = 64u << 10;
 
 // ---------------------------------------------------------------- packets
 
-// Walks the packets from the start of the file. Where the sync byte is
-// missing it moves on byte by byte to a place where two packets in a row
-// begin with it.
+// Walks the packets from the start of the file. A packet counts where its
+// sync byte stands and so does the next one's (unless the file ends there);
+// elsewhere the walk moves on byte by byte, so that damage inside a packet
+// loses that packet only.
 class PacketWalker {
 public:
     PacketWalker(CFile& file, unsigned nPacketSize)
@@ -31,27 +32,23 @@ public:
     // The next packet's 188 bytes and the file offset of its sync byte.
     bool Next(const unsigned char*& p, uint64_t& nOffset) {
         for (;;) {
-            if (m_nEnd - m_nPos < m_nSize && !Refill()) return false;
+            if (m_nEnd - m_nPos < 2 * size_t{m_nSize}) Refill();
+            if (m_nEnd - m_nPos < m_nSize) return false;
             const unsigned char* pUnit = m_ab.data() + m_nPos;
-            const bool bSync = pUnit[m_nSync] == kTransportSyncByte &&
-                               (!m_bLost || m_nEnd - m_nPos < 2 * size_t{m_nSize} ||
-                                pUnit[m_nSize + m_nSync] == kTransportSyncByte);
-            if (bSync) {
-                m_bLost = false;
+            if (pUnit[m_nSync] == kTransportSyncByte &&
+                (m_nEnd - m_nPos < 2 * size_t{m_nSize} || pUnit[m_nSize + m_nSync] == kTransportSyncByte)) {
                 p = pUnit + m_nSync;
                 nOffset = m_nBufOffset + m_nPos + m_nSync;
                 m_nPos += m_nSize;
                 return true;
             }
-            m_bLost = true;
             ++m_nPos;
         }
     }
 
 private:
-    // Keeps the unread bytes and reads behind them; false when no whole
-    // packet is left within reach.
-    bool Refill() {
+    // Keeps the unread bytes and reads behind them, within reach.
+    void Refill() {
         std::memmove(m_ab.data(), m_ab.data() + m_nPos, m_nEnd - m_nPos);
         m_nBufOffset += m_nPos;
         m_nEnd -= m_nPos;
@@ -63,7 +60,6 @@ private:
             m_nEnd += n;
             m_nRead += n;
         }
-        return m_nEnd >= m_nSize;
     }
 
     CFile& m_file;
@@ -73,7 +69,6 @@ private:
     size_t m_nPos = 0, m_nEnd = 0;
     uint64_t m_nBufOffset = 0;  // file offset of m_ab[0]
     uint64_t m_nRead = 0;
-    bool m_bLost = false;
 };
 
 // Follows the continuity counter of one PID. Result of a packet with payload:
