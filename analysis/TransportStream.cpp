@@ -220,7 +220,9 @@ public:
     const TransportPayload& Result() const { return m_result; }
     TransportPayload& Result() { return m_result; }
 
-    void Feed(const TransportPacket& packet, uint64_t nPacketOffset) {
+    // nSyncOffset: file offset of the packet's sync byte; nPacketOffset: of
+    // its first byte (the time code of a 192-byte packet).
+    void Feed(const TransportPacket& packet, uint64_t nSyncOffset, uint64_t nPacketOffset) {
         if (m_state == State::Done || packet.nPayload == 0 || packet.nScrambling != 0) return;
         switch (m_continuity.Next(packet)) {
         case Continuity::Duplicate: return;
@@ -235,7 +237,7 @@ public:
         }
         const unsigned char* p = packet.pPayload;
         size_t n = packet.nPayload;
-        const uint64_t nPayloadOffset = nPacketOffset + (kTransportPacketBytes - packet.nPayload);
+        const uint64_t nPayloadOffset = nSyncOffset + (kTransportPacketBytes - packet.nPayload);
         if (packet.bPayloadStart) {
             if (n < 4 || p[0] != 0x00 || p[1] != 0x00 || p[2] != 0x01) {
                 Stop();  // not the start of a PES packet
@@ -333,8 +335,10 @@ class TransportAnalysis {
 public:
     explicit TransportAnalysis(TransportStreamInfo& info) : m_info(info) {}
 
-    // False when the analysis has what it needs.
+    // The packet whose sync byte stands at nOffset. False when the analysis
+    // has what it needs.
     bool Packet(const unsigned char* p, uint64_t nOffset) {
+        const uint64_t nPacketOffset = nOffset - (m_info.nPacketSize == 192 ? 4 : 0);
         TransportPacket packet;
         if (!ParseTransportPacket(p, packet) || packet.bError || packet.nPid == kNullPacketPid) return true;
         if (packet.nPid == kProgramAssociationPid && !m_bAssociationComplete)
@@ -343,7 +347,7 @@ public:
             m_map.Feed(packet, [this](const unsigned char* s, size_t n) { MapSection(s, n); });
         if (!m_info.bMapTable) FollowCandidate(packet);
         for (PesGatherer& g : m_gatherers)
-            if (g.Pid() == packet.nPid) g.Feed(packet, nOffset);
+            if (g.Pid() == packet.nPid) g.Feed(packet, nOffset, nPacketOffset);
         if (!m_info.bMapTable) return true;
         return !std::all_of(m_gatherers.begin(), m_gatherers.end(), [](const PesGatherer& g) { return g.Done(); });
     }

@@ -40,7 +40,8 @@ struct TransportPayload {
     uint16_t nPid = 0;
     uint8_t nStreamType = 0;      // from the program map; 0 when found without one
     uint8_t nStreamId = 0;        // stream_id of that packet (0xE0 to 0xEF video, 0xC0 to 0xDF audio)
-    uint64_t nPacketOffset = 0;   // file offset of the transport packet it begins in
+    uint64_t nPacketOffset = 0;   // file offset of the transport packet it begins in (of its
+                                  // time code in 192-byte packets)
     uint64_t nPayloadOffset = 0;  // file offset of its first byte behind the packet header
     int bCut = 0;                 // a lost transport packet ended the reassembly early
     std::vector<unsigned char> abData;  // the stream from there, at most the kept size

@@ -364,6 +364,7 @@ TEST(TransportStream, TheOtherPacketForms) {
         ASSERT_EQ(DetectTransportPacketSize(stream.data(), stream.size()), nSize);
         const TransportStreamInfo info = Analyze(stream, nSize);
         EXPECT_EQ(info.video.abData, kSequence + Counting(300));
+        EXPECT_EQ(info.video.nPacketOffset, 2u * nSize);  // a 192-byte packet begins with its time code
         EXPECT_EQ(info.video.nPayloadOffset, 2u * nSize + (nSize == 192 ? 4 : 0) + 4 + 14);
         EXPECT_EQ(info.audio.abData, Hex("FF FD 90 04"));
     }

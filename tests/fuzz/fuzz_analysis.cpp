@@ -6,6 +6,7 @@
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
+#include "TransportStream.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -60,5 +61,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const AudioHeaderInfo audio = DecodeAudioHeader(abHeader);
         if (audio.bValid && audio.pszSampleFreq == nullptr) std::abort();
     }
+
+    // The transport analysis, in the packet size the first bytes give, or
+    // one picked by the first byte so that every input reaches it.
+    file.Seek(0, CFile::begin);
+    unsigned char abProbe[kTransportProbeBytes] = {};
+    const uint32_t nProbe = file.Read(abProbe, sizeof abProbe);
+    static const unsigned kSizes[] = {188, 192, 204};
+    unsigned nPacketSize = DetectTransportPacketSize(abProbe, nProbe);
+    if (nPacketSize == 0) nPacketSize = kSizes[(nSize > 0 ? pData[0] : 0) % 3];
+    const TransportStreamInfo ts = AnalyzeTransportStream(file, nPacketSize);
+    if (ts.video.abData.size() > kTransportVideoBytes || ts.audio.abData.size() > kTransportAudioBytes) std::abort();
+    for (const TransportElementaryStream& es : ts.streams)
+        if (es.pszName == nullptr || *es.pszName == '\0') std::abort();
     return 0;
 }
