@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks whole processes side by side, median of several runs:
 #  (a) orvane-info against `ffprobe -v error -show_streams` and `mediainfo`
-#      on every fixture;
+#      on every fixture and a transport stream;
 #  (b) the start-code search over a 1 GiB page-cached file holding no start
 #      code (orvane-info on a sequence header followed by 1 GiB without a
 #      further code: the video analysis looks for the next start code over
@@ -37,7 +37,7 @@ echo "## (a) orvane-info against ffprobe and mediainfo (median of $runs runs, ms
 echo
 echo "| fixture | orvane-info | ffprobe | mediainfo | ffprobe / orvane-info | mediainfo / orvane-info |"
 echo "|---|---:|---:|---:|---:|---:|"
-for f in tests/fixtures/*.mp* tests/fixtures/*.m?v tests/fixtures/*.wav; do
+for f in tests/fixtures/*.mp* tests/fixtures/*.m?v tests/fixtures/*.wav tests/fixtures/ts-mpeg2-mp2.ts; do
     n=$(basename "$f")
     # Rounds taken in turn, so that a drift of the machine's speed is shared.
     rm -f "$work"/[opm]-*.json
