@@ -4,6 +4,7 @@
 #include "PayloadReader.h"
 #include "TestFiles.h"
 #include "TransportPacket.h"
+#include "TransportReport.h"
 #include "TransportStream.h"
 
 #include <gtest/gtest.h>
@@ -406,6 +407,30 @@ TEST(TransportStream, EndsOnDamagedInput) {
         EXPECT_LE(info.video.abData.size(), kTransportVideoBytes);
         EXPECT_LE(info.audio.abData.size(), kTransportAudioBytes);
     }
+}
+
+TEST(TransportStream, ReportNamesWhatTheStreamHolds) {
+    uint8_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+    const Bytes tables = PsiPackets(0, c0, Pat({{1, 0x1000}}));
+    struct Case { Bytes stream; bool bVideo, bAudio; const char* pszFound; };
+    const Case cases[] = {
+        {tables + PsiPackets(0x1000, c1, Pmt(1, 0x100, {{0x1B, 0x100, {}}, {0x0F, 0x101, {}}})), false, false,
+         "H.264 video (PID 0x0100), AAC audio (PID 0x0101)"},
+        // Listed but no packet of it in reach: the page still comes, and
+        // says what it finds.
+        {tables + PsiPackets(0x1000, c2, Pmt(1, 0x100, {{0x1B, 0x100, {}}, {0x04, 0x1FFE, {}}})), false, true,
+         "H.264 video (PID 0x0100), MPEG-2 audio (PID 0x1FFE)"},
+        {tables + PesPackets(0x44, c3, Pes(0xC0, Hex("FF F1 50 80"))), false, false, "no elementary stream"},
+    };
+    for (const Case& c : cases) {
+        const TransportStreamInfo info = Analyze(c.stream);
+        EXPECT_EQ(TransportHasVideo(info), c.bVideo);
+        EXPECT_EQ(TransportHasAudio(info), c.bAudio);
+        EXPECT_EQ(TransportStreamsText(info), c.pszFound);
+    }
+    EXPECT_EQ(FormatTransportReport(Analyze(cases[0].stream)),
+              "FATAL ERROR!\nMPEG transport stream without MPEG-1/2 video or audio!!\n\n"
+              "Found: H.264 video (PID 0x0100), AAC audio (PID 0x0101)");
 }
 
 TEST(PayloadReader, ReadsAsTheOpenFileReads) {
