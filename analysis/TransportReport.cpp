@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+const char kTransportWithoutPagesText[] = "MPEG transport stream without MPEG-1/2 video or audio";
+
 std::string PidText(uint16_t nPid) {
     char sz[8];
     std::snprintf(sz, sizeof sz, "0x%.4X", static_cast<unsigned>(nPid));
@@ -20,6 +22,5 @@ std::string TransportStreamsText(const TransportStreamInfo& info) {
 }
 
 std::string FormatTransportReport(const TransportStreamInfo& info) {
-    return "FATAL ERROR!\nMPEG transport stream without MPEG-1/2 video or audio!!\n\nFound: " +
-           TransportStreamsText(info);
+    return std::string("FATAL ERROR!\n") + kTransportWithoutPagesText + "!!\n\nFound: " + TransportStreamsText(info);
 }

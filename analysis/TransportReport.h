@@ -21,6 +21,8 @@ std::string PidText(uint16_t nPid);
 // "H.264 video (PID 0x0100), AAC audio (PID 0x0101)"; "no elementary stream"
 // when the map table was not read.
 std::string TransportStreamsText(const TransportStreamInfo& info);
+// What the file is, in that report.
+extern const char kTransportWithoutPagesText[];  // "MPEG transport stream without ..."
 // The report for a transport stream with neither: the alarm line, what the
 // file is, an empty line and the streams it holds.
 std::string FormatTransportReport(const TransportStreamInfo& info);
