@@ -488,7 +488,14 @@ unsigned DetectTransportPacketSize(const unsigned char* pFirst, size_t nBytes) {
     return 0;
 }
 
+unsigned DetectTransportPacketSize(CFile& file) {
+    unsigned char ab[kTransportProbeBytes];
+    file.Seek(0, CFile::begin);
+    return DetectTransportPacketSize(ab, file.Read(ab, sizeof ab));
+}
+
 TransportStreamInfo AnalyzeTransportStream(CFile& file, unsigned nPacketSize) {
+    if (nPacketSize == 0) nPacketSize = DetectTransportPacketSize(file);
     TransportStreamInfo info;
     info.nPacketSize = nPacketSize;
     if (nPacketSize != 188 && nPacketSize != 192 && nPacketSize != 204) return info;

@@ -65,6 +65,11 @@ struct TransportStreamInfo {
 // 0 otherwise. Needs kTransportProbeBytes bytes to see all three sizes.
 unsigned DetectTransportPacketSize(const unsigned char* pFirst, size_t nBytes);
 
+// The packet size that the first bytes of the file give, as above; the file
+// is read from its start.
+unsigned DetectTransportPacketSize(CFile& file);
+
 // Reads the transport stream from the start of the file, at most
-// kTransportReachBytes, and stops as soon as it has the payloads.
-TransportStreamInfo AnalyzeTransportStream(CFile& file, unsigned nPacketSize);
+// kTransportReachBytes, and stops as soon as it has the payloads. A packet
+// size of 0 is taken from the first bytes.
+TransportStreamInfo AnalyzeTransportStream(CFile& file, unsigned nPacketSize = 0);

@@ -363,7 +363,8 @@ TEST(TransportStream, TheOtherPacketForms) {
             stream = nSize == 192 ? stream + Hex("12 34 56 78") + one : stream + one + Repeat(0x47, 16);
         }
         ASSERT_EQ(DetectTransportPacketSize(stream.data(), stream.size()), nSize);
-        const TransportStreamInfo info = Analyze(stream, nSize);
+        const TransportStreamInfo info = Analyze(stream, 0);  // the size from the first bytes
+        EXPECT_EQ(info.nPacketSize, nSize);
         EXPECT_EQ(info.video.abData, kSequence + Counting(300));
         EXPECT_EQ(info.video.nPacketOffset, 2u * nSize);  // a 192-byte packet begins with its time code
         EXPECT_EQ(info.video.nPayloadOffset, 2u * nSize + (nSize == 192 ? 4 : 0) + 4 + 14);
