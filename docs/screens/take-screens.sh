@@ -45,3 +45,4 @@ shoot "$fixtures/video-mpeg2enc.m1v" video-mpeg2enc video
 shoot "$fixtures/audio-mp3-44k.mp3" audio-mp3-44k audio
 shoot "$fixtures/audio-mpeg25-8k.mp3" audio-mpeg25-8k audio
 shoot "$fixtures/audio-mono-crc.mp3" audio-mono-crc audio
+shoot "$fixtures/ts-mpeg2-mp2.ts" ts-mpeg2-mp2 video audio
