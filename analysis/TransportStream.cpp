@@ -369,8 +369,10 @@ public:
         for (PesGatherer& g : m_gatherers) {
             const TransportPayload& r = g.Result();
             if (!r.bFound) continue;
-            if (!m_info.video.bFound && IsVideoStreamId(r.nStreamId)) m_info.video = r;
-            if (!m_info.audio.bFound && IsAudioStreamId(r.nStreamId) && StartsWithMpegAudioHeader(r.abData))
+            // A PID followed for one kind may later start packets of another.
+            if (g.IsVideo() && !m_info.video.bFound && IsVideoStreamId(r.nStreamId)) m_info.video = r;
+            if (!g.IsVideo() && !m_info.audio.bFound && IsAudioStreamId(r.nStreamId) &&
+                StartsWithMpegAudioHeader(r.abData))
                 m_info.audio = r;
         }
     }

@@ -350,6 +350,16 @@ TEST(TransportStream, FallsBackToPesStartsWithoutTables) {
     EXPECT_EQ(info.video.abData, kSequence);
     EXPECT_EQ(info.audio.nPid, 0x101);
     EXPECT_EQ(info.audio.abData, Hex("FF FD 90 04"));
+
+    // A PID first followed as video (its first PES header is broken) that
+    // then carries audio packets is neither stream.
+    Bytes broken = Pes(0xE0, kSequence);
+    broken[6] = 0x0F;
+    const TransportStreamInfo mixed = Analyze(Packet(0x100, true, 0, broken) +
+                                              Packet(0x100, true, 1, Pes(0xC0, kMp2Frame + Counting(90))));
+    EXPECT_FALSE(mixed.video.bFound);
+    EXPECT_FALSE(mixed.audio.bFound);
+    EXPECT_LE(mixed.audio.abData.size(), kTransportAudioBytes);
 }
 
 TEST(TransportStream, TheOtherPacketForms) {
