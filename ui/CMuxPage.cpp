@@ -11,12 +11,6 @@
 
 namespace {
 
-enum : int {
-    IDC_VIDEO_BOUND = 1020,
-    IDC_FIXED = 1042, IDC_CSPS = 1043, IDC_AUDIO_LOCK = 1044, IDC_VIDEO_LOCK = 1045,
-    IDC_RATE = 1049, IDC_UNIT = 1050, IDC_AUDIO_BOUND = 1051, IDC_STREAM_COUNT = 1052,
-};
-
 // The bar on the 0 to 1.5 Mbit/s scale with the System page's marks.
 const BitrateBarInfo kBar = {
     15, 25, 20, 220, 0.0, 1.5, 1.0,
@@ -37,7 +31,7 @@ const MessageMap& CMuxPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
         MapMessage(WM_CREATE, &CMuxPage::OnCreate),
         MapMessage(WM_PAINT, &CMuxPage::OnPaint),
-        MapCommand(IDC_UNIT, &CMuxPage::OnToggleUnit),
+        MapCommand(IDC_SYSTEM_UNIT, &CMuxPage::OnToggleUnit),
     });
     return map;
 }
@@ -71,9 +65,9 @@ void CMuxPage::OnPaint() {
 
     CString str;
     str.Format("%.3f Mbit/s", m_info.dRateBound);  // the rate itself, always in Mbit/s
-    GetDlgItem(IDC_RATE)->SetWindowText(str);
+    GetDlgItem(IDC_RATE_BOUND)->SetWindowText(str);
     GetDlgItem(IDC_FIXED)->EnableWindow(m_info.bFixed);
-    GetDlgItem(IDC_CSPS)->EnableWindow(m_info.bCSPS);
+    GetDlgItem(IDC_SYSTEM_CSPS)->EnableWindow(m_info.bCSPS);
     str.Format("%u", m_info.nAudioBound);
     GetDlgItem(IDC_AUDIO_BOUND)->SetWindowText(str);
     str.Format("%u", m_info.nVideoBound);
@@ -95,6 +89,6 @@ void CMuxPage::OnToggleUnit() {
         strText.Format("%.3f Mbit/s", m_info.dRateBound);
         pszCaption = "->Bytes";
     }
-    GetDlgItem(IDC_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_RATE)->SetWindowText(strText);
+    GetDlgItem(IDC_SYSTEM_UNIT)->SetWindowText(pszCaption);
+    GetDlgItem(IDC_RATE_BOUND)->SetWindowText(strText);
 }

@@ -14,8 +14,8 @@ COpenPage::~COpenPage() = default;
 
 const MessageMap& COpenPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapCommand(1000, &COpenPage::OnOpen),
-        MapCommand(1065, &COpenPage::OnPlay),
+        MapCommand(IDC_OPEN, &COpenPage::OnOpen),
+        MapCommand(IDC_PLAY, &COpenPage::OnPlay),
         MapMessage(WM_PAINT, &COpenPage::OnPaint),
     });
     return map;
@@ -43,5 +43,5 @@ void COpenPage::OnPlay() {
 
 void COpenPage::OnPaint() {
     CPaintDC dc(this);
-    GetDlgItem(1065)->EnableWindow(g_bFileOpen);
+    GetDlgItem(IDC_PLAY)->EnableWindow(g_bFileOpen);
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-enum : int {
-    IDC_USER_DATA = 1007, IDC_LOAD_MATRIX = 1039, IDC_CSPS = 1040, IDC_USER_DATA_LABEL = 1041,
-    IDC_WIDTH = 1052, IDC_HEIGHT = 1053, IDC_FRAME_RATE = 1054, IDC_BIT_RATE = 1055,
-    IDC_UNIT = 1056, IDC_VBV = 1058,
-};
-
 // The bar on the 0 to 1.5 Mbit/s scale with the Video page's marks.
 const BitrateBarInfo kBar = {
     15, 25, 20, 220, 0.0, 1.5, 1.0,
@@ -37,7 +31,7 @@ const MessageMap& CVideoPage::GetThisMessageMap() {
         MapMessage(WM_PAINT, &CVideoPage::OnPaint),
         MapMessage(WM_DESTROY, &CVideoPage::OnDestroy),
         MapMessage(WM_CREATE, &CVideoPage::OnCreate),
-        MapCommand(IDC_UNIT, &CVideoPage::OnToggleUnit),
+        MapCommand(IDC_VIDEO_UNIT, &CVideoPage::OnToggleUnit),
     });
     return map;
 }
@@ -47,7 +41,7 @@ void CVideoPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_WIDTH, m_info.strWidth);
     DDX_Text(pDX, IDC_HEIGHT, m_info.strHeight);
     DDX_Text(pDX, IDC_FRAME_RATE, m_info.strFrameRate);
-    DDX_Text(pDX, IDC_BIT_RATE, m_info.strBitRate);
+    DDX_Text(pDX, IDC_VIDEO_BITRATE, m_info.strBitRate);
     DDX_Text(pDX, IDC_VBV, m_info.strVbvSize);
 }
 
@@ -69,7 +63,7 @@ void CVideoPage::OnPaint() {
     m_barInfo.dValue = std::min(m_info.dBitRate, m_barInfo.dMax);
     CBitrateBar bar(m_barInfo);
     bar.Draw(&dc);
-    GetDlgItem(IDC_CSPS)->EnableWindow(m_info.abHeader[7] & kConstrainedFlag);
+    GetDlgItem(IDC_VIDEO_CSPS)->EnableWindow(m_info.abHeader[7] & kConstrainedFlag);
     GetDlgItem(IDC_LOAD_MATRIX)->EnableWindow(m_info.abHeader[7] & kLoadIntraMatrixFlag);
     GetDlgItem(IDC_USER_DATA_LABEL)->EnableWindow(m_info.bUserData);
     GetDlgItem(IDC_USER_DATA)->EnableWindow(m_info.bUserData);
@@ -90,6 +84,6 @@ void CVideoPage::OnToggleUnit() {
         strText.Format("%.3f Mbit/s", m_info.dBitRate);
         pszCaption = "->Bytes";
     }
-    GetDlgItem(IDC_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_BIT_RATE)->SetWindowText(strText);
+    GetDlgItem(IDC_VIDEO_UNIT)->SetWindowText(pszCaption);
+    GetDlgItem(IDC_VIDEO_BITRATE)->SetWindowText(strText);
 }
