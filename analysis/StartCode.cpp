@@ -1,6 +1,7 @@
 #include "StartCode.h"
 
 #include "CFile.h"
+#include "StartCodes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -105,7 +106,7 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
 
 uint8_t FindStreamStartCode(CFile& file) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [](uint8_t c) { return (c & 0xC0) != 0; }, nCode) ? nCode : 0;
+    return SearchStartCode(file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode) ? nCode : 0;
 }
 
 int FindGivenStartCode(CFile& file, uint8_t nWanted) {

@@ -1,5 +1,7 @@
 #include "TextReport.h"
 
+#include "Texts.h"
+
 #include <cstdio>
 
 namespace {
@@ -61,7 +63,7 @@ void AudioSection(std::string& s, const Json& j) {
     Line(s, "Audio bitrate:", j["bitrateText"]);
     Line(s, "Sample freq.:", j["sampleFreq"]);
     std::string strMode = j["mode"];
-    if (!j["bands"].is_null()) strMode += ": " + std::to_string(j["bands"].get<int>()) + " bands";
+    if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
     Line(s, "Mode:", strMode);
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
