@@ -50,8 +50,8 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
     info.bLoadIntraMatrix = (b[7] & 0x02) != 0;
     info.dBitRate = static_cast<double>(info.nBitRateValue * 400u) * 1e-6;
 
-    info.strWidth = PixelCountText(info.nWidth);
-    info.strHeight = PixelCountText(info.nHeight);
+    info.strWidth = NumberText(info.nWidth);
+    info.strHeight = NumberText(info.nHeight);
     if (const char* pszFrameRate = FrameRateText(info.nFrameRateCode)) info.strFrameRate = pszFrameRate;
     info.strBitRate = MbitPerSecondText(info.dBitRate);
     info.strVbvSize = VbvSizeText(info.nVbvValue);

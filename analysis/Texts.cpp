@@ -60,7 +60,7 @@ unsigned BandCount(uint8_t nModeExtension) { return 4u * (nModeExtension + 1u); 
 
 std::string BandsText(unsigned nBands) { return Format("%u bands", nBands); }
 
-std::string PixelCountText(unsigned nPixels) { return Format("%u", nPixels); }
+std::string NumberText(long nValue) { return Format("%ld", nValue); }
 
 const char* FrameRateText(unsigned nFrameRateCode) {
     return nFrameRateCode >= 1 && nFrameRateCode <= 8 ? kFrameRateTexts[nFrameRateCode] : nullptr;

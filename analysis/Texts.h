@@ -15,6 +15,8 @@ std::string KBytePerSecondText(double dMbitPerSecond);   // "140 kByte/s"
 // The rate of the Audio page, given in kbit/s.
 std::string KbitPerSecondText(unsigned nKbitPerSecond);  // "128 kbit/s"
 std::string AudioKBytePerSecondText(unsigned nKbitPerSecond);  // "15.62 kByte/s"
+// Counts and sizes shown as plain numbers: width, height, bounds, streams.
+std::string NumberText(long nValue);                     // "352"
 // The caption of the unit button: what pressing it switches to.
 const char* UnitButtonCaption(bool bShowingBytes);       // "->Bytes" or "->bits"
 
@@ -29,7 +31,6 @@ unsigned BandCount(uint8_t nModeExtension);              // 4, 8, 12, 16
 std::string BandsText(unsigned nBands);                  // "8 bands"
 
 // Video
-std::string PixelCountText(unsigned nPixels);            // "352"
 // By frame_rate_code; nullptr outside 1 to 8.
 const char* FrameRateText(unsigned nFrameRateCode);      // "25 fps"
 // Frames per second by frame_rate_code; 0 outside 1 to 8.

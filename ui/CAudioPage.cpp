@@ -4,12 +4,13 @@
 #include "CMother.h"
 #include "Globals.h"
 #include "Resources.h"
+#include "Texts.h"
+#include "UnitToggle.h"
 
 namespace {
 
 constexpr int kFullScaleKbps = 224;
 constexpr COLORREF kBarColour = RGB(0, 0, 127);
-constexpr char kInvalidHeader[] = "This is not a valid MPEG audio header!";
 
 } // namespace
 
@@ -45,7 +46,7 @@ void CAudioPage::OnPaint() {
     CPaintDC dc(this);
     const AudioHeaderInfo info = m_bHeaderComplete ? DecodeAudioHeader(m_abHeader) : AudioHeaderInfo{};
     if (!info.bValid) {
-        AfxMessageBox(kInvalidHeader, MB_OK, 0);
+        AfxMessageBox(kInvalidAudioHeaderText, MB_OK, 0);
         return;
     }
     static const int kStdIds[] = {IDC_STD_1, IDC_STD_2, IDC_STD_25};
@@ -57,12 +58,9 @@ void CAudioPage::OnPaint() {
     m_nBitrate = info.nBitrate;
     PaintBar(dc);
 
-    CString strBitrate;
-    strBitrate.Format("%d kbit/s", m_nBitrate);
-    GetDlgItem(IDC_AUDIO_BITRATE)->SetWindowText(strBitrate);
+    GetDlgItem(IDC_AUDIO_BITRATE)->SetWindowText(KbitPerSecondText(m_nBitrate).c_str());
 
-    m_strSampleFreq = info.pszSampleFreq;
-    m_strSampleFreq += " kHz";
+    m_strSampleFreq = SampleFreqText(info.pszSampleFreq).c_str();
     GetDlgItem(IDC_PADDING)->EnableWindow(info.bPadding);
 
     switch (info.nMode) {
@@ -95,16 +93,6 @@ void CAudioPage::PaintBar(CDC& dc) {
 }
 
 void CAudioPage::OnToggleUnit() {
-    m_bShowBytes = m_bShowBytes ? 0 : 1;
-    CString strText;
-    const char* pszCaption;
-    if (m_bShowBytes) {
-        strText.Format("%1.2f kByte/s", m_nBitrate * 0.122);
-        pszCaption = "->bits";
-    } else {
-        strText.Format("%d kbit/s", m_nBitrate);
-        pszCaption = "->Bytes";
-    }
-    GetDlgItem(IDC_AUDIO_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_AUDIO_BITRATE)->SetWindowText(strText);
+    ToggleRateUnit(*this, m_bShowBytes, IDC_AUDIO_UNIT, IDC_AUDIO_BITRATE, KbitPerSecondText(m_nBitrate),
+                   AudioKBytePerSecondText(m_nBitrate));
 }
