@@ -31,12 +31,15 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds the tree in build/.
+# Configures (once, or again when options are given) and builds the tree.
+#   build_orvane [DIR [CMAKE_OPTION...]]    DIR defaults to build
 build_orvane() {
+    local dir=${1:-build}
+    [ $# -gt 0 ] && shift
     local gen=()
     command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-    if [ ! -f build/CMakeCache.txt ]; then
-        cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ ! -f "$dir/CMakeCache.txt" ] || [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
     fi
-    cmake --build build -j "$(nproc)"
+    cmake --build "$dir" -j "$(nproc)"
 }
