@@ -107,7 +107,8 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;
     str.reserve(strBytes.size());
-    for (unsigned char c : strBytes) {
+    for (char cByte : strBytes) {
+        const auto c = static_cast<unsigned char>(cByte);
         if (c < 0x80) {
             str += static_cast<char>(c);
         } else {
