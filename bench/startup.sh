@@ -17,7 +17,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 . scripts/packages.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine python3
-build_orvane >/dev/null
+build_orvane build >/dev/null
 runs=${1:-60}
 minimal=build/bench/minimal_dialog
 orvane=build/ui/orvane
