@@ -67,7 +67,7 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszHeader);
         ResetProgramState();
-        const std::string file = WriteTempFile("audio.mp3", Bytes(c.pszHeader) + std::string(64, '\0'));
+        const std::string file = WriteTempFile("audio.mp3", HexBytes(c.pszHeader) + std::string(64, '\0'));
         RunProgram(file, [&] {
             ASSERT_EQ(ActiveTabCaption(), "Audio 01");
             CAudioPage* page = AudioPage();
@@ -101,7 +101,7 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
 }
 
 TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
-    const std::string file = WriteTempFile("invalid.mp3", Bytes("FF FB F0 00") + std::string(64, '\0'));
+    const std::string file = WriteTempFile("invalid.mp3", HexBytes("FF FB F0 00") + std::string(64, '\0'));
     std::string strAppName;
     CWnd* pSheet = nullptr;
     // Closing a box repaints the page under it.
@@ -135,7 +135,7 @@ TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
 
 TEST_F(AudioPageTest, AHeaderCutShortByTheEndOfTheFileIsInvalid) {
     // The RIFF search finds FF FB 90 at offset 4; the file ends there.
-    const std::string file = WriteTempFile("short.wav", "RIFF" + Bytes("FF FB 90"));
+    const std::string file = WriteTempFile("short.wav", "RIFF" + HexBytes("FF FB 90"));
     RunProgram(file, [&] {
         ASSERT_EQ(ActiveTabCaption(), "Audio 01");
         PaintNow(AudioPage());

@@ -29,10 +29,12 @@ using Tabs = std::vector<std::string>;
 
 std::vector<Row> ReadExpected() { return ReadExpectedTable(Fixture("expected.tsv")); }
 
-std::vector<int> HexBytes(const std::string& str) {
-    std::vector<int> v;
-    for (char ch : Bytes(str)) v.push_back(static_cast<unsigned char>(ch));
-    return v;
+bool HasFlag(const Row& r, const std::string& strFlag) {
+    std::stringstream ss(r.at("at16_flags"));
+    std::string str;
+    while (ss >> str)
+        if (str == strFlag) return true;
+    return false;
 }
 
 template <class... Args>
@@ -53,7 +55,7 @@ void CheckAudioPage(const Row& r) {
     std::set<int> lit = {kStd.at(r.at("mpeg_version")), 1023 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
     if (r.at("channel_mode") == "joint stereo") {
         lit.insert(1038);
-        lit.insert(1034 + ((HexBytes(r.at("audio_header"))[3] >> 4) & 3));
+        lit.insert(1034 + ((static_cast<unsigned char>(HexBytes(r.at("audio_header"))[3]) >> 4) & 3));
     }
     if (r.at("crc") == "no") lit.insert(1023);  // the protection bit is set when no CRC follows
     if (r.at("copyright") == "yes") lit.insert(1020);
@@ -86,17 +88,14 @@ void CheckSystemPage(const Row& r) {
     CMuxPage* page = GetAnalyzerApp()->m_pMuxPage;
     ShowPage(page);
     // Offsets 16 to 23, where an MPEG-1 pack header puts the system header.
-    const std::vector<int> h = HexBytes(r.at("bytes_16_23"));
-    ASSERT_EQ(h.size(), 8u);
-    const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
-    EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", nRate * 400 / 1e6));
-    EXPECT_EQ(Text(page, 1052), std::to_string((h[1] - 6) / 3));
-    EXPECT_EQ(Text(page, 1051), std::to_string(h[5] >> 2));
-    EXPECT_EQ(Text(page, 1020), std::to_string(h[6] & 0x1F));
-    EXPECT_EQ(Lit(page, 1042), (h[5] & 0x02) != 0);
-    EXPECT_EQ(Lit(page, 1043), (h[5] & 0x01) != 0);
-    EXPECT_EQ(Lit(page, 1044), (h[6] & 0x80) != 0);
-    EXPECT_EQ(Lit(page, 1045), (h[6] & 0x40) != 0);
+    EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", std::stod(r.at("at16_rate_bound_bps")) / 1e6));
+    EXPECT_EQ(Text(page, 1052), r.at("at16_stream_count"));
+    EXPECT_EQ(Text(page, 1051), r.at("at16_audio_bound"));
+    EXPECT_EQ(Text(page, 1020), r.at("at16_video_bound"));
+    EXPECT_EQ(Lit(page, 1042), HasFlag(r, "fixed"));
+    EXPECT_EQ(Lit(page, 1043), HasFlag(r, "csps"));
+    EXPECT_EQ(Lit(page, 1044), HasFlag(r, "audio_lock"));
+    EXPECT_EQ(Lit(page, 1045), HasFlag(r, "video_lock"));
     if (r.at("pack_header_bytes") == "12") {
         // For MPEG-1 packs those bytes are the system header's fields.
         EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));

@@ -83,7 +83,7 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
 TEST_F(SystemPageTest, AudioAndVideoBringInBothPagesInThatOrder) {
     // Audio first in the file; the pages still follow as Video, Audio.
     const std::string file = WriteTempFile(
-        "av.mpg", SystemStart(12, 3528, 0x07, 0xE1) + Packet(0xC0, Bytes("FF FD E0 C0") + std::string(8, '\0')) +
+        "av.mpg", SystemStart(12, 3528, 0x07, 0xE1) + Packet(0xC0, HexBytes("FF FD E0 C0") + std::string(8, '\0')) +
                       Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     RunProgram(file, [&] {
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
@@ -115,10 +115,10 @@ TEST_F(SystemPageTest, VideoOnlyAddsOnlyTheVideoPage) {
 
 TEST_F(SystemPageTest, ARejectedAudioPacketIsReportedAndALaterOneIsTaken) {
     // The first audio packet has an MPEG-2 header byte (0x80) behind its length.
-    std::string rejected = Bytes("00 00 01 C0 00 08 80 80 05 21 00 01 00 01");
+    std::string rejected = HexBytes("00 00 01 C0 00 08 80 80 05 21 00 01 00 01");
     const std::string file = WriteTempFile(
         "rejected.mpg", SystemStart(12, 3528, 0x07, 0xE1) + rejected +
-                            Packet(0xC0, Bytes("FF FB 90 30") + std::string(8, '\0')) +
+                            Packet(0xC0, HexBytes("FF FB 90 30") + std::string(8, '\0')) +
                             Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     Tabs tabsDuringBox;
     int nAudioShownDuringBox = -1;

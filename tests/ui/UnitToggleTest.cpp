@@ -38,7 +38,7 @@ protected:
 
 TEST_F(UnitToggleTest, PressesTabChangesAndANewFile) {
     const UnitCase kCases[] = {
-        {"Audio", WriteTempFile("unit.mp3", Bytes("FF FB 90 44") + std::string(64, '\0')),
+        {"Audio", WriteTempFile("unit.mp3", HexBytes("FF FB 90 44") + std::string(64, '\0')),
          [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pAudioPage); }, 1063, 1064,
          "128 kbit/s", "15.62 kByte/s", false},
         {"System", WriteTempFile("unit.mpg", SystemStart(9, 3528, 0x07, 0xE1)),

@@ -47,7 +47,7 @@ TEST_F(VideoPageTest, ShowsTheSequenceHeader) {
         {"ones.m1v", SequenceHeader("16 01 20 C3 FF FF E0 A4"), "104.857 Mbit/s", {CSPS}, "", 15},
         // User data right behind the header; the load-matrix flag without CSPS.
         {"userdata.m1v",
-         Bytes("00 00 01 B3 16 01 20 C3 02 D0 20 A2 00 00 01 B2") + "Hello" + Bytes("00 00 01 B8 00 00 00 00"),
+         HexBytes("00 00 01 B3 16 01 20 C3 02 D0 20 A2 00 00 01 B2") + "Hello" + HexBytes("00 00 01 B8 00 00 00 00"),
          "1.152 Mbit/s", {LOAD_MATRIX, USER_DATA_LABEL, USER_DATA}, "Hello", 66},
     };
     for (const auto& c : kCases) {
