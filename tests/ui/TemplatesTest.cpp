@@ -71,14 +71,14 @@ static_assert(std::size(kPlaces106) == 7 && std::size(kPlaces108) == 48 && std::
               std::size(kPlaces110) == 16);
 
 const TemplateCase kCases[] = {
-    {106, "Program", 7, {1065}, {1000, 1065}, kPlaces106},
-    {108, "Audio 01", 48,
-     {1024, 1025, 1026, 1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1059, 1060, 1061, 1020, 1021, 1022,
-      1023},
-     {1064},
+    {IDD_PROGRAM_PAGE, "Program", 7, {IDC_PLAY}, {IDC_OPEN, IDC_PLAY}, kPlaces106},
+    {IDD_AUDIO_PAGE, "Audio 01", 48,
+     {IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL, IDC_JOINT, IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25, IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PADDING,
+      IDC_PROTECTION},
+     {IDC_AUDIO_UNIT},
      kPlaces108},
-    {109, "Video 01", 15, {1007, 1041, 1039, 1040}, {1056}, kPlaces109},
-    {110, "System", 16, {1042, 1043, 1044, 1045}, {1050, 1051, 1020, 1052}, kPlaces110},
+    {IDD_VIDEO_PAGE, "Video 01", 15, {IDC_USER_DATA, IDC_USER_DATA_LABEL, IDC_LOAD_MATRIX, IDC_VIDEO_CSPS}, {IDC_VIDEO_UNIT}, kPlaces109},
+    {IDD_SYSTEM_PAGE, "System", 16, {IDC_FIXED, IDC_SYSTEM_CSPS, IDC_AUDIO_LOCK, IDC_VIDEO_LOCK}, {IDC_SYSTEM_UNIT, IDC_AUDIO_BOUND, IDC_VIDEO_BOUND, IDC_STREAM_COUNT}, kPlaces110},
 };
 
 class TemplatesTest : public testing::TestWithParam<TemplateCase> {};
@@ -136,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(Pages, TemplatesTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::to_string(info.param.nID); });
 
 TEST(TemplatesTest, VideoTemplateIsExtendedAndItsUserDataBoxMultiLineReadOnly) {
-    const DialogTemplate* t = FindDialogTemplate(109);
+    const DialogTemplate* t = FindDialogTemplate(IDD_VIDEO_PAGE);
     EXPECT_TRUE(t->bExtended);
     EXPECT_EQ(t->nWeight, 400);
     const DialogControl& box = t->controls[4];
-    EXPECT_EQ(box.nID, 1007);
+    EXPECT_EQ(box.nID, IDC_USER_DATA);
     EXPECT_EQ(box.dwStyle & (ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_BORDER),
               ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
     EXPECT_EQ(box.dwExStyle, WS_EX_STATICEDGE);
