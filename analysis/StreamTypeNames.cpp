@@ -36,7 +36,7 @@ const char* BluRayName(uint8_t nType) {
     }
 }
 
-} // namespace
+}  // namespace
 
 const char* StreamTypeName(uint8_t nType, StreamHint nHint) {
     if (nType == kStreamTypePrivatePes || nType >= 0x80) {
@@ -56,14 +56,22 @@ const char* StreamTypeName(uint8_t nType, StreamHint nHint) {
     case 0x07: return "MHEG";
     case 0x08: return "DSM-CC";
     case 0x09: return "H.222.1";
-    case 0x0A: case 0x0B: case 0x0C: case 0x0D: return "DSM-CC";
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D: return "DSM-CC";
     case 0x0E: return "auxiliary data";
     case 0x0F: return "AAC audio";
     case 0x10: return "MPEG-4 video";
     case 0x11: return "AAC audio (LATM)";
-    case 0x12: case 0x13: return "MPEG-4 systems";
+    case 0x12:
+    case 0x13: return "MPEG-4 systems";
     case 0x14: return "DSM-CC";
-    case 0x15: case 0x16: case 0x17: case 0x18: case 0x19: return "metadata";
+    case 0x15:
+    case 0x16:
+    case 0x17:
+    case 0x18:
+    case 0x19: return "metadata";
     case 0x1A: return "IPMP";
     case 0x1B: return "H.264 video";
     case 0x1C: return "MPEG-4 audio";

@@ -22,7 +22,7 @@ inline bool IsMpegAudioStreamType(uint8_t nType) {
 // mean nothing without them.
 enum StreamHint : uint8_t {
     StreamHintNone,
-    StreamHintBluRay,      // the program registers "HDMV": Blu-ray's private types
+    StreamHintBluRay,  // the program registers "HDMV": Blu-ray's private types
     StreamHintAc3,
     StreamHintEac3,
     StreamHintDts,

@@ -39,7 +39,7 @@ std::array<uint32_t, 256> MakeCrcTable() {
     return table;
 }
 
-} // namespace
+}  // namespace
 
 uint32_t SectionCrc32(const unsigned char* p, size_t n) {
     static const std::array<uint32_t, 256> kTable = MakeCrcTable();

@@ -13,13 +13,13 @@ constexpr uint16_t kNullPacketPid = 0x1FFF;
 
 struct TransportPacket {
     uint16_t nPid = 0;
-    bool bError = false;           // transport_error_indicator: the packet is damaged
-    bool bPayloadStart = false;    // payload_unit_start_indicator
-    uint8_t nScrambling = 0;       // transport_scrambling_control; 0 is clear
-    uint8_t nContinuity = 0;       // continuity_counter
-    bool bDiscontinuity = false;   // discontinuity_indicator: the counter may jump here
+    bool bError = false;          // transport_error_indicator: the packet is damaged
+    bool bPayloadStart = false;   // payload_unit_start_indicator
+    uint8_t nScrambling = 0;      // transport_scrambling_control; 0 is clear
+    uint8_t nContinuity = 0;      // continuity_counter
+    bool bDiscontinuity = false;  // discontinuity_indicator: the counter may jump here
     const unsigned char* pPayload = nullptr;
-    unsigned nPayload = 0;         // 0 when the packet carries none (PCR-only, stuffing)
+    unsigned nPayload = 0;  // 0 when the packet carries none (PCR-only, stuffing)
 };
 
 // Reads the packet whose sync byte is p[0]. False when its adaptation field

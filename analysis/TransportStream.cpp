@@ -80,8 +80,7 @@ public:
     Continuity Next(const TransportPacket& packet) {
         Continuity c = Continuity::InOrder;
         if (m_nLast >= 0 && !packet.bDiscontinuity) {
-            if (packet.nContinuity == m_nLast)
-                return Continuity::Duplicate;
+            if (packet.nContinuity == m_nLast) return Continuity::Duplicate;
             if (packet.nContinuity != ((m_nLast + 1) & 0x0F)) c = Continuity::Gap;
         }
         m_nLast = packet.nContinuity;
@@ -200,8 +199,7 @@ bool IsAudioStreamId(uint8_t n) { return n >= 0xC0 && n <= 0xDF; }
 // length field (program stream map, padding, private stream 2, ECM, EMM,
 // directory, DSM-CC, H.222.1 type E).
 bool HasNoOptionalHeader(uint8_t n) {
-    return n == 0xBC || n == 0xBE || n == 0xBF || n == 0xF0 || n == 0xF1 || n == 0xFF || n == 0xF2 ||
-           n == 0xF8;
+    return n == 0xBC || n == 0xBE || n == 0xBF || n == 0xF0 || n == 0xF1 || n == 0xFF || n == 0xF2 || n == 0xF8;
 }
 
 // Takes the elementary stream of one PID out of its packets: from the first
@@ -429,13 +427,10 @@ private:
         auto take = [&](const TransportElementaryStream& es, bool bVideo, TransportPayload& out) {
             out.nPid = es.nPid;
             out.nStreamType = es.nStreamType;
-            auto it = std::find_if(m_gatherers.begin(), m_gatherers.end(), [&](const PesGatherer& g) {
-                return g.Pid() == es.nPid && g.IsVideo() == bVideo;
-            });
-            if (it != m_gatherers.end())
-                chosen.push_back(std::move(*it));
-            else
-                chosen.emplace_back(es.nPid, bVideo);
+            auto it = std::find_if(m_gatherers.begin(), m_gatherers.end(),
+                                   [&](const PesGatherer& g) { return g.Pid() == es.nPid && g.IsVideo() == bVideo; });
+            if (it != m_gatherers.end()) chosen.push_back(std::move(*it));
+            else chosen.emplace_back(es.nPid, bVideo);
         };
         bool bVideo = false, bAudio = false;
         for (const TransportElementaryStream& es : m_info.streams) {
@@ -463,8 +458,7 @@ private:
             if (g.Pid() == packet.nPid) return;
             if (g.IsVideo() == bVideo) ++nSameKind;
         }
-        if (nSameKind < kMaxCandidates)
-            m_gatherers.emplace_back(packet.nPid, bVideo);
+        if (nSameKind < kMaxCandidates) m_gatherers.emplace_back(packet.nPid, bVideo);
     }
 
     TransportStreamInfo& m_info;
@@ -476,10 +470,12 @@ private:
     std::vector<PesGatherer> m_gatherers;
 };
 
-} // namespace
+}  // namespace
 
 unsigned DetectTransportPacketSize(const unsigned char* pFirst, size_t nBytes) {
-    struct Form { unsigned nSize, nSync; };
+    struct Form {
+        unsigned nSize, nSync;
+    };
     static const Form kForms[] = {{188, 0}, {192, 4}, {204, 0}};
     for (const Form& f : kForms) {
         const size_t nThird = f.nSync + 2 * size_t{f.nSize};

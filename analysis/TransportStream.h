@@ -23,8 +23,8 @@ constexpr size_t kTransportAudioBytes = 4;
 constexpr size_t kTransportProbeBytes = 409;
 
 struct TransportProgram {
-    uint16_t nNumber = 0;   // program_number
-    uint16_t nMapPid = 0;   // PID of its program map table
+    uint16_t nNumber = 0;  // program_number
+    uint16_t nMapPid = 0;  // PID of its program map table
 };
 
 struct TransportElementaryStream {
@@ -36,28 +36,28 @@ struct TransportElementaryStream {
 
 // The first elementary stream packet of a stream and what follows it.
 struct TransportPayload {
-    int bFound = 0;               // a packet of the stream began within reach
+    int bFound = 0;  // a packet of the stream began within reach
     uint16_t nPid = 0;
-    uint8_t nStreamType = 0;      // from the program map; 0 when found without one
-    uint8_t nStreamId = 0;        // stream_id of that packet (0xE0 to 0xEF video, 0xC0 to 0xDF audio)
-    uint64_t nPacketOffset = 0;   // file offset of the transport packet it begins in (of its
-                                  // time code in 192-byte packets)
-    uint64_t nPayloadOffset = 0;  // file offset of its first byte behind the packet header
-    int bCut = 0;                 // a lost transport packet ended the reassembly early
+    uint8_t nStreamType = 0;            // from the program map; 0 when found without one
+    uint8_t nStreamId = 0;              // stream_id of that packet (0xE0 to 0xEF video, 0xC0 to 0xDF audio)
+    uint64_t nPacketOffset = 0;         // file offset of the transport packet it begins in (of its
+                                        // time code in 192-byte packets)
+    uint64_t nPayloadOffset = 0;        // file offset of its first byte behind the packet header
+    int bCut = 0;                       // a lost transport packet ended the reassembly early
     std::vector<unsigned char> abData;  // the stream from there, at most the kept size
 };
 
 struct TransportStreamInfo {
-    unsigned nPacketSize = 0;     // 188, 192 (time code first) or 204 (parity after)
-    int bAssociationTable = 0;    // the program association table was read
+    unsigned nPacketSize = 0;                // 188, 192 (time code first) or 204 (parity after)
+    int bAssociationTable = 0;               // the program association table was read
     std::vector<TransportProgram> programs;  // in table order, the network entry left out
-    int bMapTable = 0;            // the first program's map table was read
-    uint16_t nProgramNumber = 0;  // of that program
+    int bMapTable = 0;                       // the first program's map table was read
+    uint16_t nProgramNumber = 0;             // of that program
     uint16_t nPcrPid = 0;
     std::vector<TransportElementaryStream> streams;  // in map order
-    int bFallback = 0;            // no map table in reach: streams found by their packets
-    TransportPayload video;       // the first MPEG-1/2 video stream
-    TransportPayload audio;       // the first MPEG-1/2 audio stream
+    int bFallback = 0;                               // no map table in reach: streams found by their packets
+    TransportPayload video;                          // the first MPEG-1/2 video stream
+    TransportPayload audio;                          // the first MPEG-1/2 audio stream
 };
 
 // 188, 192 or 204 when the sync byte 0x47 stands at the first three packet

@@ -23,7 +23,7 @@ std::string TypeText(unsigned nType) {
     return sz;
 }
 
-} // namespace
+}  // namespace
 
 Json TransportJson(const TransportStreamInfo& info) {
     Json j;
@@ -57,8 +57,8 @@ void TransportSection(std::string& s, const Json& j) {
     std::string strPrograms;
     for (const Json& p : j["programs"]) {
         if (!strPrograms.empty()) strPrograms += ", ";
-        strPrograms += std::to_string(p["number"].get<unsigned>()) + " (map PID " +
-                       PidText(p["mapPid"].get<uint16_t>()) + ")";
+        strPrograms +=
+            std::to_string(p["number"].get<unsigned>()) + " (map PID " + PidText(p["mapPid"].get<uint16_t>()) + ")";
     }
     Line(s, "Programs:", strPrograms.empty() ? std::string("(none found)") : strPrograms);
     if (j["mapTable"].get<bool>()) {
@@ -71,6 +71,5 @@ void TransportSection(std::string& s, const Json& j) {
     }
     if (!j["videoPid"].is_null()) Line(s, "Video 01:", "PID " + PidText(j["videoPid"].get<uint16_t>()));
     if (!j["audioPid"].is_null()) Line(s, "Audio 01:", "PID " + PidText(j["audioPid"].get<uint16_t>()));
-    if (j.contains("report"))
-        Line(s, "Message:", kTransportWithoutPagesText);
+    if (j.contains("report")) Line(s, "Message:", kTransportWithoutPagesText);
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The transport stream analysis on small streams built packet by packet.
+#include "TransportStream.h"
 #include "CFile.h"
 #include "PayloadReader.h"
 #include "TestFiles.h"
 #include "TransportPacket.h"
 #include "TransportReport.h"
-#include "TransportStream.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,13 @@ Bytes NullPacket() { return Bytes{0x47, 0x1F, 0xFF, 0x10} + Repeat(0xFF, 184); }
 // A long-form section: header, body, CRC.
 Bytes Section(uint8_t nTable, uint16_t nExtension, const Bytes& body, uint8_t nNumber = 0, uint8_t nLast = 0) {
     const size_t nLength = 5 + body.size() + 4;
-    Bytes s = {nTable, static_cast<unsigned char>(0xB0 | (nLength >> 8)), static_cast<unsigned char>(nLength),
-               static_cast<unsigned char>(nExtension >> 8), static_cast<unsigned char>(nExtension), 0xC1, nNumber,
+    Bytes s = {nTable,
+               static_cast<unsigned char>(0xB0 | (nLength >> 8)),
+               static_cast<unsigned char>(nLength),
+               static_cast<unsigned char>(nExtension >> 8),
+               static_cast<unsigned char>(nExtension),
+               0xC1,
+               nNumber,
                nLast};
     s = s + body;
     const uint32_t c = SectionCrc32(s.data(), s.size());
@@ -54,16 +59,24 @@ Bytes Section(uint8_t nTable, uint16_t nExtension, const Bytes& body, uint8_t nN
 }
 
 Bytes U16(unsigned n) { return {static_cast<unsigned char>(n >> 8), static_cast<unsigned char>(n)}; }
-Bytes PidField(unsigned nPid) { return {static_cast<unsigned char>(0xE0 | (nPid >> 8)), static_cast<unsigned char>(nPid)}; }
+Bytes PidField(unsigned nPid) {
+    return {static_cast<unsigned char>(0xE0 | (nPid >> 8)), static_cast<unsigned char>(nPid)};
+}
 
-struct Program { unsigned nNumber, nMapPid; };
+struct Program {
+    unsigned nNumber, nMapPid;
+};
 Bytes Pat(const std::vector<Program>& programs) {
     Bytes body;
     for (const Program& p : programs) body = body + U16(p.nNumber) + PidField(p.nMapPid);
     return Section(0x00, 1, body);
 }
 
-struct Es { uint8_t nType; unsigned nPid; Bytes descriptors; };
+struct Es {
+    uint8_t nType;
+    unsigned nPid;
+    Bytes descriptors;
+};
 Bytes Pmt(unsigned nProgram, unsigned nPcrPid, const std::vector<Es>& streams, const Bytes& programInfo = {}) {
     Bytes body = PidField(nPcrPid) + U16(0xF000 | programInfo.size()) + programInfo;
     for (const Es& e : streams)
@@ -88,8 +101,8 @@ Bytes PsiPackets(uint16_t nPid, uint8_t& nCc, const Bytes& sections, const Bytes
 // A PES packet with a PTS; nLength 0 leaves its length open.
 Bytes Pes(uint8_t nStreamId, const Bytes& data, bool bBounded = true) {
     const size_t nLength = bBounded ? 8 + data.size() : 0;
-    return Bytes{0x00, 0x00, 0x01, nStreamId} + U16(static_cast<unsigned>(nLength)) +
-           Hex("80 80 05 21 00 01 00 01") + data;
+    return Bytes{0x00, 0x00, 0x01, nStreamId} + U16(static_cast<unsigned>(nLength)) + Hex("80 80 05 21 00 01 00 01") +
+           data;
 }
 
 // The bytes as packets of one PID, the first with payload_unit_start.
@@ -136,16 +149,24 @@ TEST(TransportStream, DetectsThePacketSize) {
         for (size_t i : positions) b[i] = 0x47;
         return b;
     };
-    struct Case { Bytes bytes; unsigned nSize; };
+    struct Case {
+        Bytes bytes;
+        unsigned nSize;
+    };
     const Case cases[] = {
         {at({0, 188, 376}), 188},
         {at({4, 196, 388}), 192},
         {at({0, 204, 408}), 204},
-        {at({0, 188}), 0},                       // two are not enough
-        {at({0, 192, 384}), 0},                  // 192-byte packets have the time code first
+        {at({0, 188}), 0},       // two are not enough
+        {at({0, 192, 384}), 0},  // 192-byte packets have the time code first
         {at({1, 189, 377}), 0},
-        {[&] { Bytes b = at({0, 188, 376}); b.resize(376); return b; }(), 0},  // the third is not there
-        {at({0, 188, 376, 4, 196, 388}), 188},   // the first form that matches decides
+        {[&] {
+             Bytes b = at({0, 188, 376});
+             b.resize(376);
+             return b;
+         }(),
+         0},                                    // the third is not there
+        {at({0, 188, 376, 4, 196, 388}), 188},  // the first form that matches decides
     };
     for (const Case& c : cases) EXPECT_EQ(DetectTransportPacketSize(c.bytes.data(), c.bytes.size()), c.nSize);
 }
@@ -193,35 +214,39 @@ TEST(TransportStream, TablesAsMuxersWriteThem) {
     Bytes manyDescriptors;
     for (int i = 0; i < 60; ++i) manyDescriptors = manyDescriptors + Hex("0A 04 65 6E 67 00");
     const Bytes pmt2 = Pmt(2, 0x1FFF, {{0x1B, 0x200, {}}});
-    const Bytes pmt1 = Pmt(7, 0x300, {{0x1B, 0x201, manyDescriptors},
-                                      {0x06, 0x202, Hex("6A 01 00")},
-                                      {0x02, 0x203, {}},
-                                      {0x04, 0x204, {}},
-                                      {0x03, 0x205, {}}});
-    struct Case { const char* pszName; Bytes stream; };
+    const Bytes pmt1 = Pmt(7, 0x300,
+                           {{0x1B, 0x201, manyDescriptors},
+                            {0x06, 0x202, Hex("6A 01 00")},
+                            {0x02, 0x203, {}},
+                            {0x04, 0x204, {}},
+                            {0x03, 0x205, {}}});
+    struct Case {
+        const char* pszName;
+        Bytes stream;
+    };
     const Case cases[] = {
         // Pointer field > 0: the bytes before the section end another one.
-        {"pointer", PsiPackets(0, c0, Pat({{7, 0x1000}, {2, 0x1001}}), Hex("AA BB CC")) +
-                        PsiPackets(0x1000, c1, pmt1)},
+        {"pointer", PsiPackets(0, c0, Pat({{7, 0x1000}, {2, 0x1001}}), Hex("AA BB CC")) + PsiPackets(0x1000, c1, pmt1)},
         // Two sections in one packet; the other program's map table first,
         // on the same PID.
-        {"two sections", PsiPackets(0, c0, Pat({{0, 0x0010}, {7, 0x1000}, {2, 0x1000}})) +
-                             PsiPackets(0x1000, c1, pmt2 + pmt1)},
+        {"two sections",
+         PsiPackets(0, c0, Pat({{0, 0x0010}, {7, 0x1000}, {2, 0x1000}})) + PsiPackets(0x1000, c1, pmt2 + pmt1)},
         // A damaged first copy of the table is passed over for the next.
-        {"bad crc", [&] {
+        {"bad crc",
+         [&] {
              Bytes bad = Pat({{7, 0x1000}});
              bad[9] ^= 0x01;
              return PsiPackets(0, c0, bad) + PsiPackets(0, c0, Pat({{7, 0x1000}, {2, 0x1001}})) +
                     PsiPackets(0x1000, c1, pmt1);
          }()},
         // Null packets and a PCR-only PID between the tables.
-        {"null and PCR", PsiPackets(0, c0, Pat({{7, 0x1000}})) + NullPacket() + PcrPacket(0x300) +
-                             PsiPackets(0x1000, c2, pmt1)},
+        {"null and PCR",
+         PsiPackets(0, c0, Pat({{7, 0x1000}})) + NullPacket() + PcrPacket(0x300) + PsiPackets(0x1000, c2, pmt1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszName);
-        const Bytes stream = c.stream + PesPackets(0x203, cv, Pes(0xE0, kSequence, false)) +
-                             PesPackets(0x204, ca, Pes(0xC1, kMp2Frame));
+        const Bytes stream =
+            c.stream + PesPackets(0x203, cv, Pes(0xE0, kSequence, false)) + PesPackets(0x204, ca, Pes(0xC1, kMp2Frame));
         const TransportStreamInfo info = Analyze(stream);
         ASSERT_TRUE(info.bMapTable);
         EXPECT_EQ(info.programs[0].nNumber, 7);
@@ -240,15 +265,19 @@ TEST(TransportStream, TablesAsMuxersWriteThem) {
 }
 
 TEST(TransportStream, StreamTypeNames) {
-    struct Case { uint8_t nType; StreamHint nHint; const char* pszName; };
+    struct Case {
+        uint8_t nType;
+        StreamHint nHint;
+        const char* pszName;
+    };
     const Case cases[] = {
-        {0x01, StreamHintNone, "MPEG-1 video"}, {0x04, StreamHintNone, "MPEG-2 audio"},
-        {0x0F, StreamHintNone, "AAC audio"},    {0x1B, StreamHintNone, "H.264 video"},
-        {0x24, StreamHintNone, "HEVC video"},   {0x06, StreamHintNone, "private data"},
-        {0x06, StreamHintAc3, "AC-3 audio"},    {0x06, StreamHintSubtitles, "DVB subtitles"},
-        {0x81, StreamHintNone, "AC-3 audio"},   {0x83, StreamHintNone, "user private"},
+        {0x01, StreamHintNone, "MPEG-1 video"},   {0x04, StreamHintNone, "MPEG-2 audio"},
+        {0x0F, StreamHintNone, "AAC audio"},      {0x1B, StreamHintNone, "H.264 video"},
+        {0x24, StreamHintNone, "HEVC video"},     {0x06, StreamHintNone, "private data"},
+        {0x06, StreamHintAc3, "AC-3 audio"},      {0x06, StreamHintSubtitles, "DVB subtitles"},
+        {0x81, StreamHintNone, "AC-3 audio"},     {0x83, StreamHintNone, "user private"},
         {0x83, StreamHintBluRay, "TrueHD audio"}, {0x90, StreamHintBluRay, "PGS subtitles"},
-        {0x1B, StreamHintAc3, "H.264 video"},   // a hint does not rename a standard type
+        {0x1B, StreamHintAc3, "H.264 video"},  // a hint does not rename a standard type
         {0x30, StreamHintNone, "reserved"},
     };
     for (const Case& c : cases) EXPECT_STREQ(StreamTypeName(c.nType, c.nHint), c.pszName) << int(c.nType);
@@ -257,8 +286,9 @@ TEST(TransportStream, StreamTypeNames) {
     uint8_t c0 = 0, c1 = 0;
     const TransportStreamInfo info =
         Analyze(PsiPackets(0, c0, Pat({{1, 0x100}})) +
-                PsiPackets(0x100, c1, Pmt(1, 0x1011, {{0x1B, 0x1011, {}}, {0x83, 0x1100, {}}, {0x81, 0x1101, {}}},
-                                          Hex("05 04 48 44 4D 56"))));
+                PsiPackets(0x100, c1,
+                           Pmt(1, 0x1011, {{0x1B, 0x1011, {}}, {0x83, 0x1100, {}}, {0x81, 0x1101, {}}},
+                               Hex("05 04 48 44 4D 56"))));
     ASSERT_EQ(info.streams.size(), 3u);
     EXPECT_STREQ(info.streams[1].pszName, "TrueHD audio");
     EXPECT_STREQ(info.streams[2].pszName, "AC-3 audio");
@@ -266,8 +296,8 @@ TEST(TransportStream, StreamTypeNames) {
 
 TEST(TransportStream, ReassemblesAcrossLostRepeatedAndFlaggedPackets) {
     uint8_t c0 = 0, c1 = 0;
-    const Bytes tables = PsiPackets(0, c0, Pat({{1, 0x1000}})) +
-                         PsiPackets(0x1000, c1, Pmt(1, 0x100, {{0x02, 0x100, {}}}));
+    const Bytes tables =
+        PsiPackets(0, c0, Pat({{1, 0x1000}})) + PsiPackets(0x1000, c1, Pmt(1, 0x100, {{0x02, 0x100, {}}}));
     const Bytes data = kSequence + Counting(400);
     const Bytes pes = Pes(0xE0, data, false);
     // 180 bytes a packet, so that each has room for an adaptation field.
@@ -276,17 +306,23 @@ TEST(TransportStream, ReassemblesAcrossLostRepeatedAndFlaggedPackets) {
                      pes.begin() + static_cast<std::ptrdiff_t>(std::min(pes.size(), i * 180 + 180)));
     };
     const Bytes p0 = Packet(0x100, true, 5, chunk(0));
-    struct Case { const char* pszName; Bytes packets; size_t nKept; int bCut; };
+    struct Case {
+        const char* pszName;
+        Bytes packets;
+        size_t nKept;
+        int bCut;
+    };
     const Case cases[] = {
         {"in order", p0 + Packet(0x100, false, 6, chunk(1)) + Packet(0x100, false, 7, chunk(2)), data.size(), 0},
         {"repeated", p0 + p0 + Packet(0x100, false, 6, chunk(1)) + Packet(0x100, false, 7, chunk(2)), data.size(), 0},
-        {"flagged jump", p0 + Packet(0x100, false, 9, chunk(1), true) + Packet(0x100, false, 10, chunk(2)),
-         data.size(), 0},
+        {"flagged jump", p0 + Packet(0x100, false, 9, chunk(1), true) + Packet(0x100, false, 10, chunk(2)), data.size(),
+         0},
         // A lost packet ends the payload: what follows would not join on.
         {"lost", p0 + Packet(0x100, false, 7, chunk(2)), 180 - 14, 1},
         // Packets of the PID before its first PES start are not taken.
-        {"middle first", Packet(0x100, false, 4, Counting(184, 9)) + p0 + Packet(0x100, false, 6, chunk(1)) +
-                             Packet(0x100, false, 7, chunk(2)),
+        {"middle first",
+         Packet(0x100, false, 4, Counting(184, 9)) + p0 + Packet(0x100, false, 6, chunk(1)) +
+             Packet(0x100, false, 7, chunk(2)),
          data.size(), 0},
     };
     for (const Case& c : cases) {
@@ -336,8 +372,8 @@ TEST(TransportStream, KeepsAtMostTheSizeItNeedsAndStops) {
 TEST(TransportStream, FallsBackToPesStartsWithoutTables) {
     uint8_t cv = 3, ca = 9, cx = 0, cy = 0;
     const Bytes adts = Hex("FF F1 50 80 02 1F FC") + Repeat(0x11, 40);
-    const Bytes stream = Packet(0x44, false, 1, Counting(184)) +           // the middle of some packet
-                         PesPackets(0x50, cx, Pes(0xC0, adts)) +           // AAC in an audio stream id
+    const Bytes stream = Packet(0x44, false, 1, Counting(184)) +  // the middle of some packet
+                         PesPackets(0x50, cx, Pes(0xC0, adts)) +  // AAC in an audio stream id
                          PesPackets(0x100, cv, Pes(0xE0, kSequence, false)) +
                          PesPackets(0x101, ca, Pes(0xC0, kMp2Frame)) +
                          PesPackets(0x102, cy, Pes(0xE1, kSequence, false));
@@ -355,8 +391,8 @@ TEST(TransportStream, FallsBackToPesStartsWithoutTables) {
     // then carries audio packets is neither stream.
     Bytes broken = Pes(0xE0, kSequence);
     broken[6] = 0x0F;
-    const TransportStreamInfo mixed = Analyze(Packet(0x100, true, 0, broken) +
-                                              Packet(0x100, true, 1, Pes(0xC0, kMp2Frame + Counting(90))));
+    const TransportStreamInfo mixed =
+        Analyze(Packet(0x100, true, 0, broken) + Packet(0x100, true, 1, Pes(0xC0, kMp2Frame + Counting(90))));
     EXPECT_FALSE(mixed.video.bFound);
     EXPECT_FALSE(mixed.audio.bFound);
     EXPECT_LE(mixed.audio.abData.size(), kTransportAudioBytes);
@@ -423,7 +459,11 @@ TEST(TransportStream, EndsOnDamagedInput) {
 TEST(TransportStream, ReportNamesWhatTheStreamHolds) {
     uint8_t c0 = 0, c1 = 0, c2 = 0, c3 = 0;
     const Bytes tables = PsiPackets(0, c0, Pat({{1, 0x1000}}));
-    struct Case { Bytes stream; bool bVideo, bAudio; const char* pszFound; };
+    struct Case {
+        Bytes stream;
+        bool bVideo, bAudio;
+        const char* pszFound;
+    };
     const Case cases[] = {
         {tables + PsiPackets(0x1000, c1, Pmt(1, 0x100, {{0x1B, 0x100, {}}, {0x0F, 0x101, {}}})), false, false,
          "H.264 video (PID 0x0100), AAC audio (PID 0x0101)"},
@@ -450,9 +490,13 @@ TEST(PayloadReader, ReadsAsTheOpenFileReads) {
     CFile file;
     tmp.OpenIn(file);
     CPayloadReader reader(bytes);
-    struct Step { int32_t nSeek; unsigned nFrom; uint32_t nRead; };
-    const Step steps[] = {{0, CFile::begin, 10}, {5, CFile::current, 4}, {-50, CFile::current, 3},
-                          {98, CFile::begin, 8}, {200, CFile::begin, 4}, {-300, CFile::current, 1},
+    struct Step {
+        int32_t nSeek;
+        unsigned nFrom;
+        uint32_t nRead;
+    };
+    const Step steps[] = {{0, CFile::begin, 10},  {5, CFile::current, 4}, {-50, CFile::current, 3},
+                          {98, CFile::begin, 8},  {200, CFile::begin, 4}, {-300, CFile::current, 1},
                           {-4, CFile::current, 0}};
     for (const Step& s : steps) {
         EXPECT_EQ(reader.Seek(s.nSeek, s.nFrom), file.Seek(s.nSeek, s.nFrom));
@@ -465,4 +509,4 @@ TEST(PayloadReader, ReadsAsTheOpenFileReads) {
     }
 }
 
-} // namespace
+}  // namespace
