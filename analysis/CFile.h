@@ -3,6 +3,8 @@
 // start-code search do not each cost a system call.
 #pragma once
 
+#include "CReader.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,19 +15,15 @@ struct CFileError {
     std::string strReason;    // readable reason
 };
 
-class CFile {
+class CFile final : public CReader {
 public:
     enum OpenFlags : unsigned {
         modeRead = 0x0000,
         shareDenyWrite = 0x0020,
     };
-    enum SeekPosition : unsigned {
-        begin = 0,
-        current = 1,
-    };
 
     CFile() = default;
-    ~CFile();
+    ~CFile() override;
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
 
@@ -38,15 +36,15 @@ public:
 
     // Delivers up to nCount bytes; fewer only at the end of the file (a read
     // error ends the file too). Bytes not delivered are left untouched.
-    uint32_t Read(void* pBuf, uint32_t nCount);
+    uint32_t Read(void* pBuf, uint32_t nCount) override;
 
     // Moves the position and returns it. From begin the offset is taken as the
     // unsigned 32-bit position it was stored from; from current a move before
     // the start stops at 0. Positions past the end are allowed: reads there
     // deliver nothing.
-    uint32_t Seek(int32_t lOff, unsigned nFrom);
+    uint32_t Seek(int32_t lOff, unsigned nFrom) override;
 
-    uint32_t GetPosition() const { return static_cast<uint32_t>(m_nPos); }
+    uint32_t GetPosition() const override { return static_cast<uint32_t>(m_nPos); }
     std::string GetFilePath() const { return m_strPath; }
     bool IsOpen() const { return m_fd >= 0; }
 

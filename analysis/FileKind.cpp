@@ -4,6 +4,7 @@
 #include "CFile.h"
 #include "StartCodes.h"
 #include "StreamLayout.h"
+#include "TransportStream.h"
 
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,16 @@ FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst
                 return FileKindAudio;
             }
         }
+    }
+    // The probe reads from the start; the file then stands where the tests
+    // above left it, whatever the probe finds.
+    const uint32_t nPos = file.GetPosition();
+    const unsigned nPacketSize = DetectTransportPacketSize(file);
+    file.Seek(static_cast<int32_t>(nPos), CFile::begin);
+    if (nPacketSize != 0) {
+        layout.m_nVideoOffset = 0;
+        layout.m_nAudioOffset = 0;
+        return FileKindTransport;
     }
     return FileKindNotMpeg;
 }

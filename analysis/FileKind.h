@@ -10,13 +10,17 @@ enum FileKind {
     FileKindAudio,   // bare MPEG audio, or MPEG audio inside a RIFF file
     FileKindVideo,   // bare MPEG video
     FileKindSystem,  // MPEG system stream
+    FileKindTransport,  // MPEG-2 transport stream of 188-, 192- or 204-byte packets
     FileKindNotMpeg,
 };
 
 // Reads the first four bytes into abFirst and decides the kind; sets
 // m_nAudioOffset for audio and m_nVideoOffset for video. The file must stand
 // at offset 0. A file shorter than four bytes is not MPEG; the bytes it does
-// not hold read as zero.
+// not hold read as zero. A file that matches none of the four signatures is
+// a transport stream when the sync byte stands at its first three packet
+// starts; both offsets are then 0, the start of the payloads that the
+// transport analysis takes out of the packets.
 FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4]);
 
 // The report shown for a file that is not MPEG.

@@ -4,10 +4,12 @@
 // was taken out of a transport stream's packets exactly as a bare stream.
 #pragma once
 
+#include "CReader.h"
+
 #include <cstdint>
 #include <vector>
 
-class CPayloadReader {
+class CPayloadReader final : public CReader {
 public:
     CPayloadReader() = default;
     explicit CPayloadReader(std::vector<unsigned char> abData) : m_abData(std::move(abData)) {}
@@ -17,11 +19,11 @@ public:
         m_nPos = 0;
     }
 
-    // As CFile: fewer bytes than asked only at the end, the rest of the
+    // As CFile's: fewer bytes than asked only at the end, the rest of the
     // buffer untouched; seeks past the end allowed, before the start stop at 0.
-    uint32_t Read(void* pBuf, uint32_t nCount);
-    uint64_t Seek(int64_t lOff, unsigned nFrom);
-    uint64_t GetPosition() const { return m_nPos; }
+    uint32_t Read(void* pBuf, uint32_t nCount) override;
+    uint32_t Seek(int32_t lOff, unsigned nFrom) override;
+    uint32_t GetPosition() const override { return static_cast<uint32_t>(m_nPos); }
     uint64_t GetLength() const { return m_abData.size(); }
 
 private:

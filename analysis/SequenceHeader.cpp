@@ -1,6 +1,6 @@
 #include "SequenceHeader.h"
 
-#include "CFile.h"
+#include "CReader.h"
 #include "StartCode.h"
 #include "StartCodes.h"
 #include "StreamLayout.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr unsigned kUserDataBuffer = 256;
 constexpr unsigned kUserDataMaxText = 252;
 
-std::string ReadUserData(CFile& file) {
+std::string ReadUserData(CReader& file) {
     unsigned char ab[kUserDataBuffer];
     unsigned n = 0;
     unsigned nText = kUserDataMaxText;
@@ -35,8 +35,8 @@ std::string ReadUserData(CFile& file) {
 
 } // namespace
 
-void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderInfo& info) {
-    file.Seek(layout.m_nVideoOffset, CFile::begin);
+void ReadSequenceHeader(CReader& file, const StreamLayout& layout, SequenceHeaderInfo& info) {
+    file.Seek(layout.m_nVideoOffset, CReader::begin);
     FindGivenStartCode(file, kSequenceHeaderCode);
     file.Read(info.abHeader, 8);
     const unsigned char* b = info.abHeader;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-class CFile;
+class CReader;
 struct StreamLayout;
 
 struct SequenceHeaderInfo {
@@ -31,4 +31,4 @@ struct SequenceHeaderInfo {
 
 // Fills info from the open file, searching from m_nVideoOffset. Header bytes
 // that the file does not hold keep their earlier values.
-void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderInfo& info);
+void ReadSequenceHeader(CReader& file, const StreamLayout& layout, SequenceHeaderInfo& info);

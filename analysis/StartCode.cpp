@@ -1,6 +1,6 @@
 #include "StartCode.h"
 
-#include "CFile.h"
+#include "CReader.h"
 #include "StartCodes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -84,7 +84,7 @@ int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) { return Find
 // Runs the block search; bAccept decides on the code byte. On a match the
 // file stands just after the code byte, which goes into nCode.
 template <typename Accept>
-bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
+bool SearchStartCode(CReader& file, Accept bAccept, uint8_t& nCode) {
     unsigned char abBlock[kBlockSize];
     for (;;) {
         const uint32_t n = file.Read(abBlock, kBlockSize);
@@ -93,28 +93,28 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
         for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, static_cast<uint32_t>(i) + 1, n)) {
             if (bAccept(abBlock[i + 3])) {
                 // The read left the file at the end of the block.
-                file.Seek(i + 4 - static_cast<int32_t>(n), CFile::current);
+                file.Seek(i + 4 - static_cast<int32_t>(n), CReader::current);
                 nCode = abBlock[i + 3];
                 return true;
             }
         }
-        file.Seek(-3, CFile::current);
+        file.Seek(-3, CReader::current);
     }
 }
 
 } // namespace
 
-uint8_t FindStreamStartCode(CFile& file) {
+uint8_t FindStreamStartCode(CReader& file) {
     uint8_t nCode = 0;
     return SearchStartCode(file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode) ? nCode : 0;
 }
 
-int FindGivenStartCode(CFile& file, uint8_t nWanted) {
+int FindGivenStartCode(CReader& file, uint8_t nWanted) {
     uint8_t nCode = 0;
     return SearchStartCode(file, [nWanted](uint8_t c) { return c == nWanted; }, nCode) ? 1 : 0;
 }
 
-uint8_t FindAnyStartCode(CFile& file) {
+uint8_t FindAnyStartCode(CReader& file) {
     uint8_t nCode = 0;
     return SearchStartCode(file, [](uint8_t) { return true; }, nCode) ? nCode : 0;
 }

@@ -23,6 +23,18 @@ constexpr uint8_t kFirstStreamCode = 0x40;
 constexpr bool IsAudioStreamId(uint8_t nCode) { return (nCode >> 4) == 0xC; }
 constexpr bool IsVideoStreamId(uint8_t nCode) { return (nCode >> 4) == 0xE; }
 
+// The wider ranges of the PES packets in a transport stream: 0xC0 to 0xDF
+// MPEG audio, 0xE0 to 0xEF MPEG video.
+constexpr bool IsPesAudioStreamId(uint8_t nCode) { return nCode >= 0xC0 && nCode <= 0xDF; }
+constexpr bool IsPesVideoStreamId(uint8_t nCode) { return nCode >= 0xE0 && nCode <= 0xEF; }
+// PES packets whose data follow the length field at once, without the
+// optional header: program stream map, padding, private stream 2, ECM, EMM,
+// directory, DSM-CC, H.222.1 type E.
+constexpr bool HasNoPesHeader(uint8_t nCode) {
+    return nCode == 0xBC || nCode == 0xBE || nCode == 0xBF || nCode == 0xF0 || nCode == 0xF1 || nCode == 0xFF ||
+           nCode == 0xF2 || nCode == 0xF8;
+}
+
 // Whether the four bytes at b are 00 00 01 and nCode.
 constexpr bool IsStartCode(const unsigned char* b, uint8_t nCode) {
     return b[0] == kStartCodePrefix[0] && b[1] == kStartCodePrefix[1] && b[2] == kStartCodePrefix[2] &&

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "TransportStream.h"
 
+#include "AudioHeader.h"
 #include "CFile.h"
+#include "StartCodes.h"
 #include "TransportPacket.h"
 
 #include <algorithm>
@@ -192,16 +194,6 @@ StreamHint DescriptorHint(const unsigned char* p, size_t n) {
 
 // ---------------------------------------------------------------- payload
 
-bool IsVideoStreamId(uint8_t n) { return n >= 0xE0 && n <= 0xEF; }
-bool IsAudioStreamId(uint8_t n) { return n >= 0xC0 && n <= 0xDF; }
-
-// Stream ids whose packets have no optional header: the data follow the
-// length field (program stream map, padding, private stream 2, ECM, EMM,
-// directory, DSM-CC, H.222.1 type E).
-bool HasNoOptionalHeader(uint8_t n) {
-    return n == 0xBC || n == 0xBE || n == 0xBF || n == 0xF0 || n == 0xF1 || n == 0xFF || n == 0xF2 || n == 0xF8;
-}
-
 // Takes the elementary stream of one PID out of its packets: from the first
 // packet that starts a PES packet, the bytes behind each PES header, in
 // order, until the kept size is reached or a packet is lost.
@@ -237,7 +229,7 @@ public:
         size_t n = packet.nPayload;
         const uint64_t nPayloadOffset = nSyncOffset + (kTransportPacketBytes - packet.nPayload);
         if (packet.bPayloadStart) {
-            if (n < 4 || p[0] != 0x00 || p[1] != 0x00 || p[2] != 0x01) {
+            if (n < 4 || std::memcmp(p, kStartCodePrefix, 3) != 0) {
                 Stop();  // not the start of a PES packet
                 return;
             }
@@ -287,7 +279,7 @@ private:
         size_t i = 0;
         for (;;) {
             const size_t nHave = m_abHeader.size();
-            const bool bOptional = nHave >= 6 && !HasNoOptionalHeader(m_abHeader[3]);
+            const bool bOptional = nHave >= 6 && !HasNoPesHeader(m_abHeader[3]);
             size_t nNeed = 6;
             if (bOptional) nNeed = nHave < 9 ? 9 : 9 + size_t{m_abHeader[8]};
             if (bOptional && nHave >= 7 && (m_abHeader[6] & 0xC0) != 0x80) {
@@ -322,11 +314,11 @@ private:
     TransportPayload m_result;
 };
 
-// The first bytes are an audio frame header as identification takes one:
-// the sync and a layer code other than 00 (so not the AAC transport header,
-// which shares the sync).
+// The first bytes are an audio frame header as identification takes one of
+// a bare file: the layer code other than 00 tells it from the AAC transport
+// header, which shares the sync.
 bool StartsWithMpegAudioHeader(const std::vector<unsigned char>& ab) {
-    return ab.size() >= 2 && ab[0] == 0xFF && (ab[1] & 0xE0) == 0xE0 && (ab[1] & 0x06) != 0;
+    return ab.size() >= 2 && StartsAudioFrame(ab.data());
 }
 
 class TransportAnalysis {
@@ -368,8 +360,8 @@ public:
             const TransportPayload& r = g.Result();
             if (!r.bFound) continue;
             // A PID followed for one kind may later start packets of another.
-            if (g.IsVideo() && !m_info.video.bFound && IsVideoStreamId(r.nStreamId)) m_info.video = r;
-            if (!g.IsVideo() && !m_info.audio.bFound && IsAudioStreamId(r.nStreamId) &&
+            if (g.IsVideo() && !m_info.video.bFound && IsPesVideoStreamId(r.nStreamId)) m_info.video = r;
+            if (!g.IsVideo() && !m_info.audio.bFound && IsPesAudioStreamId(r.nStreamId) &&
                 StartsWithMpegAudioHeader(r.abData))
                 m_info.audio = r;
         }
@@ -450,9 +442,9 @@ private:
     void FollowCandidate(const TransportPacket& packet) {
         if (!packet.bPayloadStart || packet.nPayload < 4 || packet.nScrambling != 0) return;
         const unsigned char* p = packet.pPayload;
-        if (p[0] != 0x00 || p[1] != 0x00 || p[2] != 0x01) return;
-        const bool bVideo = IsVideoStreamId(p[3]);
-        if (!bVideo && !IsAudioStreamId(p[3])) return;
+        if (std::memcmp(p, kStartCodePrefix, 3) != 0) return;
+        const bool bVideo = IsPesVideoStreamId(p[3]);
+        if (!bVideo && !IsPesAudioStreamId(p[3])) return;
         size_t nSameKind = 0;
         for (const PesGatherer& g : m_gatherers) {
             if (g.Pid() == packet.nPid) return;

@@ -5,8 +5,11 @@
 #include "FileKind.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
+#include "PayloadReader.h"
 #include "SystemStream.h"
 #include "Texts.h"
+#include "TransportInfo.h"
+#include "TransportReport.h"
 
 #include <cstdio>
 #include <vector>
@@ -43,7 +46,7 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     return j;
 }
 
-Json VideoPage(CFile& file, const StreamLayout& layout) {
+Json VideoPage(CReader& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
     Json j;
@@ -69,9 +72,9 @@ Json VideoPage(CFile& file, const StreamLayout& layout) {
     return j;
 }
 
-Json AudioPage(CFile& file, const StreamLayout& layout) {
+Json AudioPage(CReader& file, const StreamLayout& layout) {
     unsigned char abHeader[4] = {};
-    file.Seek(layout.m_nAudioOffset, CFile::begin);
+    file.Seek(layout.m_nAudioOffset, CReader::begin);
     const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
     const AudioHeaderInfo info = bWhole ? DecodeAudioHeader(abHeader) : AudioHeaderInfo{};
     Json j;
@@ -99,6 +102,19 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
     j["protectionBit"] = info.bProtectionBit;
+    return j;
+}
+
+// The Video or Audio report of a transport stream's payload, read from its
+// start as the pages read it; its offset is where the payload begins in the
+// file (none when no packet of the stream was in reach).
+Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bool bVideo) {
+    CPayloadReader reader(payload.abData);
+    Json j = bVideo ? VideoPage(reader, layout) : AudioPage(reader, layout);
+    if (payload.bFound)
+        j["offset"] = payload.nPayloadOffset;
+    else
+        j["offset"] = nullptr;
     return j;
 }
 
@@ -151,6 +167,14 @@ FileReport ReportFile(const std::string& strName) {
         report.json["system"] = std::move(jSystem);
         if (bVideo) report.json["video"] = VideoPage(file, layout);
         if (bAudio) report.json["audio"] = AudioPage(file, layout);
+        break;
+    }
+    case FileKindTransport: {
+        report.json["kind"] = "transport";
+        const TransportStreamInfo info = AnalyzeTransportStream(file);
+        report.json["transport"] = TransportJson(info);
+        if (TransportHasVideo(info)) report.json["video"] = PayloadPage(info.video, layout, true);
+        if (TransportHasAudio(info)) report.json["audio"] = PayloadPage(info.audio, layout, false);
         break;
     }
     case FileKindNotMpeg: {

@@ -1,6 +1,7 @@
 #include "TextReport.h"
 
 #include "Texts.h"
+#include "TransportInfo.h"
 
 #include <cstdio>
 
@@ -101,7 +102,10 @@ std::string EscapeControls(const std::string& str) {
 
 std::string FormatTextReport(const Json& jFile) {
     static const char* const kKinds[][2] = {
-        {"audio", "MPEG audio"}, {"video", "MPEG video"}, {"system", "MPEG system stream"}};
+        {"audio", "MPEG audio"},
+        {"video", "MPEG video"},
+        {"system", "MPEG system stream"},
+        {"transport", "MPEG transport stream"}};
     std::string s = EscapeControls(jFile["file"]) + ": ";
     const std::string strKind = jFile.value("kind", "");
     for (const auto& kind : kKinds)
@@ -109,6 +113,7 @@ std::string FormatTextReport(const Json& jFile) {
     if (jFile.value("riff", false)) s += " in a RIFF file";
     s += '\n';
     if (jFile.contains("system")) SystemSection(s, jFile["system"]);
+    if (jFile.contains("transport")) TransportSection(s, jFile["transport"]);
     if (jFile.contains("video")) VideoSection(s, jFile["video"]);
     if (jFile.contains("audio")) AudioSection(s, jFile["audio"]);
     return s;

@@ -36,9 +36,10 @@ void CAudioPage::DoDataExchange(CDataExchange* pDX) {
 int CAudioPage::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
     m_bShowBytes = 0;
-    g_pSheet->m_file.Seek(g_pSheet->m_layout.m_nAudioOffset, CFile::begin);
+    CReader& reader = g_pSheet->AudioReader();
+    reader.Seek(g_pSheet->m_layout.m_nAudioOffset, CReader::begin);
     // A header cut short by the end of the file is no header.
-    m_bHeaderComplete = g_pSheet->m_file.Read(m_abHeader, 4) == 4;
+    m_bHeaderComplete = reader.Read(m_abHeader, 4) == 4;
     return 0;
 }
 

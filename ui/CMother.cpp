@@ -8,6 +8,7 @@
 #include "FileKind.h"
 #include "FileName.h"
 #include "Globals.h"
+#include "TransportReport.h"
 
 #include <string>
 
@@ -49,10 +50,12 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
     CAnalyzerApp* pApp = GetAnalyzerApp();
     unsigned char abFirst[4];
     CPropertyPage* pPage = nullptr;
+    m_bTransport = 0;
     switch (DetectFileKind(m_file, m_layout, abFirst)) {
     case FileKindAudio: pPage = pApp->m_pAudioPage; break;
     case FileKindVideo: pPage = pApp->m_pVideoPage; break;
     case FileKindSystem: pPage = pApp->m_pMuxPage; break;
+    case FileKindTransport: return IdentifyTransportStream(pszName);
     case FileKindNotMpeg: break;
     }
     if (pPage) {
@@ -66,6 +69,25 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
     m_file.Close();
     g_bFileOpen = 0;
     return 0;
+}
+
+int CMother::IdentifyTransportStream(LPCTSTR pszName) {
+    const TransportStreamInfo info = AnalyzeTransportStream(m_file);
+    const bool bVideo = TransportHasVideo(info), bAudio = TransportHasAudio(info);
+    if (!bVideo && !bAudio) {
+        MessageBox(CString::FromLatin1(FormatTransportReport(info)), pszName, MB_OK);
+        m_file.Close();
+        g_bFileOpen = 0;
+        return 0;
+    }
+    m_bTransport = 1;
+    m_videoPayload.Assign(info.video.abData);
+    m_audioPayload.Assign(info.audio.abData);
+    CAnalyzerApp* pApp = GetAnalyzerApp();
+    if (bVideo) AddAnalysisPage(pApp->m_pVideoPage);
+    if (bAudio) AddAnalysisPage(pApp->m_pAudioPage);
+    SetActivePage(bVideo ? static_cast<CPropertyPage*>(pApp->m_pVideoPage) : pApp->m_pAudioPage);
+    return 1;
 }
 
 void CMother::AddAnalysisPage(CPropertyPage* pPage) {

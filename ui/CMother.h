@@ -6,6 +6,7 @@
 #include "Platform.h"
 
 #include "CFile.h"
+#include "PayloadReader.h"
 #include "StreamLayout.h"
 
 class CMother : public CPropertySheet {
@@ -34,10 +35,23 @@ public:
     // Removes the System, Video and Audio pages that are in the sheet.
     void RemoveAnalysisPages();
 
+    // Where the Video and the Audio page read from the stream layout's
+    // offsets: the open file, or for a transport stream the payloads that
+    // identification took out of its packets.
+    CReader& VideoReader() { return m_bTransport ? static_cast<CReader&>(m_videoPayload) : m_file; }
+    CReader& AudioReader() { return m_bTransport ? static_cast<CReader&>(m_audioPayload) : m_file; }
+
     StreamLayout m_layout{0, 0};
     CFile m_file;
+    int m_bTransport = 0;
+    CPayloadReader m_videoPayload;
+    CPayloadReader m_audioPayload;
 
 protected:
+    // Adds Video 01 and then Audio 01 for the streams the transport stream
+    // holds, the first of them active; with neither, the report.
+    int IdentifyTransportStream(LPCTSTR pszName);
+
     void OnPaint();
     void OnDropFiles(HDROP hDropInfo);
 };

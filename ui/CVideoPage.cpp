@@ -42,7 +42,7 @@ void CVideoPage::DoDataExchange(CDataExchange* pDX) {
 int CVideoPage::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
     m_bShowBytes = 0;
-    ReadSequenceHeader(g_pSheet->m_file, g_pSheet->m_layout, m_info);
+    ReadSequenceHeader(g_pSheet->VideoReader(), g_pSheet->m_layout, m_info);
     return 0;
 }
 

@@ -24,6 +24,13 @@ Bytes Riff(size_t nHeaderAt, const Bytes& header, size_t nTotal) {
     return v;
 }
 
+// 500 bytes with the sync byte of a transport packet at the positions given.
+Bytes Sync(std::initializer_list<size_t> positions) {
+    Bytes v = Repeat(0x00, 500);
+    for (size_t i : positions) v[i] = 0x47;
+    return v;
+}
+
 TEST(FileKind, SignatureTable) {
     const KindCase cases[] = {
         {"MPEG-1 Layer III", Hex("FF FB 90 64"), FileKindAudio, 0, kUnset, 4},
@@ -45,6 +52,13 @@ TEST(FileKind, SignatureTable) {
         {"RIFF tag alone", Hex("52 49 46 46"), FileKindNotMpeg, kUnset, kUnset, 4},
         {"shorter than four bytes", Hex("FF FB"), FileKindNotMpeg, kUnset, kUnset, 2},
         {"empty", Bytes{}, FileKindNotMpeg, kUnset, kUnset, 0},
+        // After the four signatures: the sync byte 0x47 at three packet starts.
+        {"188-byte packets", Sync({0, 188, 376}), FileKindTransport, 0, 0, 4},
+        {"192-byte packets, time code first", Sync({4, 196, 388}), FileKindTransport, 0, 0, 4},
+        {"204-byte packets", Sync({0, 204, 408}), FileKindTransport, 0, 0, 4},
+        {"two packet starts are not enough", Sync({0, 188}), FileKindNotMpeg, kUnset, kUnset, 4},
+        {"a time code that reads as a frame header", Hex("FF FB 90 64") + Sync({0, 192, 384}),
+         FileKindAudio, 0, kUnset, 4},
     };
     for (const KindCase& c : cases) {
         TempFile tmp(c.bytes);
