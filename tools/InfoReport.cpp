@@ -3,9 +3,9 @@
 #include "AudioHeader.h"
 #include "CFile.h"
 #include "FileKind.h"
+#include "PayloadReader.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
-#include "PayloadReader.h"
 #include "SystemStream.h"
 #include "Texts.h"
 #include "TransportInfo.h"
@@ -55,20 +55,16 @@ Json VideoPage(CReader& file, const StreamLayout& layout) {
     j["width"] = info.nWidth;
     j["height"] = info.nHeight;
     j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    if (FrameRateText(info.nFrameRateCode))
-        j["frameRate"] = FrameRateValue(info.nFrameRateCode);
-    else
-        j["frameRate"] = nullptr;
+    if (FrameRateText(info.nFrameRateCode)) j["frameRate"] = FrameRateValue(info.nFrameRateCode);
+    else j["frameRate"] = nullptr;
     j["bitRate"] = info.dBitRate;
     j["bitRateText"] = info.strBitRate;
     j["vbvSize"] = VbvSizeKByte(info.nVbvValue);
     j["vbvSizeText"] = info.strVbvSize;
     j["csps"] = info.bConstrained;
     j["loadMatrix"] = info.bLoadIntraMatrix;
-    if (info.bUserData)
-        j["userData"] = Latin1ToUtf8(info.strUserData);
-    else
-        j["userData"] = nullptr;
+    if (info.bUserData) j["userData"] = Latin1ToUtf8(info.strUserData);
+    else j["userData"] = nullptr;
     return j;
 }
 
@@ -86,18 +82,14 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
         return j;
     }
     j["codingStd"] = CodingStdText(info.nCodingStd);
-    if (const char* pszLayer = LayerText(info.nLayer))
-        j["layer"] = pszLayer;
-    else
-        j["layer"] = nullptr;
+    if (const char* pszLayer = LayerText(info.nLayer)) j["layer"] = pszLayer;
+    else j["layer"] = nullptr;
     j["bitrate"] = info.nBitrate;
     j["bitrateText"] = KbitPerSecondText(info.nBitrate);
     j["sampleFreq"] = SampleFreqText(info.pszSampleFreq);
     j["mode"] = ModeText(info.nMode);
-    if (info.nMode == ModeJointStereo)
-        j["bands"] = BandCount(info.nModeExtension);
-    else
-        j["bands"] = nullptr;
+    if (info.nMode == ModeJointStereo) j["bands"] = BandCount(info.nModeExtension);
+    else j["bands"] = nullptr;
     j["copyright"] = info.bCopyright;
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
@@ -107,18 +99,17 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
 
 // The Video or Audio report of a transport stream's payload, read from its
 // start as the pages read it; its offset is where the payload begins in the
-// file (none when no packet of the stream was in reach).
+// file, its packet offset where the transport packet holding that PES
+// header begins (none when no packet of the stream was in reach).
 Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bool bVideo) {
     CPayloadReader reader(payload.abData);
     Json j = bVideo ? VideoPage(reader, layout) : AudioPage(reader, layout);
-    if (payload.bFound)
-        j["offset"] = payload.nPayloadOffset;
-    else
-        j["offset"] = nullptr;
+    j["offset"] = payload.bFound ? Json(payload.nPayloadOffset) : Json(nullptr);
+    j["packetOffset"] = payload.bFound ? Json(payload.nPacketOffset) : Json(nullptr);
     return j;
 }
 
-} // namespace
+}  // namespace
 
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;

@@ -22,10 +22,11 @@ CMother::~CMother() {
 }
 
 const MessageMap& CMother::GetThisMessageMap() {
-    static const MessageMap map(&CPropertySheet::GetThisMessageMap(), {
-        MapMessage(WM_PAINT, &CMother::OnPaint),
-        MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
-    });
+    static const MessageMap map(&CPropertySheet::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_PAINT, &CMother::OnPaint),
+                                    MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
+                                });
     return map;
 }
 

@@ -87,6 +87,49 @@ void CheckSystem(const Json& j, const Row& r) {
     EXPECT_TRUE(j["videoFound"].get<bool>());
 }
 
+std::string Hex4(unsigned n) {
+    char sz[16];
+    std::snprintf(sz, sizeof sz, "0x%.4X", n);
+    return sz;
+}
+
+void CheckTransport(const Json& jFile, const Row& r) {
+    const Json& j = jFile["transport"];
+    EXPECT_EQ(j["packetSize"], std::stoi(r.at("ts_packet_size")));
+    std::string strPrograms, strStreams;
+    for (const Json& p : j["programs"])
+        strPrograms += (strPrograms.empty() ? "" : " ") + std::to_string(p["number"].get<unsigned>()) + ":" +
+                       Hex4(p["mapPid"].get<unsigned>());
+    for (const Json& s : j["streams"]) {
+        char sz[32];
+        std::snprintf(sz, sizeof sz, "%s0x%.4X:0x%.2X", strStreams.empty() ? "" : " ", s["pid"].get<unsigned>(),
+                      s["streamType"].get<unsigned>());
+        strStreams += sz;
+    }
+    EXPECT_EQ(strPrograms, r.at("ts_programs"));
+    EXPECT_EQ(strStreams, r.at("ts_streams"));
+    if (r.at("ts_pcr_pid").empty()) EXPECT_TRUE(j["pcrPid"].is_null());
+    else EXPECT_EQ(Hex4(j["pcrPid"].get<unsigned>()), r.at("ts_pcr_pid"));
+    // The pages: the streams ffprobe finds and reads, at the offsets walked by hand.
+    for (const char* psz : {"video", "audio"}) {
+        const std::string strKey = psz;
+        const std::string strPid = r.at("ts_" + strKey + "_pid");
+        SCOPED_TRACE(strKey);
+        if (strPid.empty()) {
+            EXPECT_TRUE(j[strKey + "Pid"].is_null());
+            EXPECT_FALSE(jFile.contains(strKey));
+            continue;
+        }
+        EXPECT_EQ(Hex4(j[strKey + "Pid"].get<unsigned>()), strPid);
+        ASSERT_TRUE(jFile.contains(strKey));
+        EXPECT_EQ(jFile[strKey]["offset"], std::stoi(r.at(strKey + "_offset")));
+        EXPECT_EQ(jFile[strKey]["packetOffset"], std::stoi(r.at(strKey + "_packet_offset")));
+    }
+    if (jFile.contains("video")) CheckVideo(jFile["video"], r);
+    if (jFile.contains("audio")) CheckAudio(jFile["audio"], r);
+    EXPECT_EQ(j.contains("report"), !jFile.contains("video") && !jFile.contains("audio"));
+}
+
 TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
     const std::vector<Row> rows = ReadExpected();
     ASSERT_GE(rows.size(), 10u);
@@ -113,14 +156,14 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         } else if (strKind == "video") {
             EXPECT_EQ(j["video"]["offset"], 0);
             CheckVideo(j["video"], r);
+        } else if (strKind == "transport") {
+            CheckTransport(j, r);
         } else {
             CheckSystem(j["system"], r);
             EXPECT_EQ(j["video"]["offset"], std::stoi(r.at("video_packet_offset")) + 4);
             CheckVideo(j["video"], r);
-            if (j["system"]["audioFound"].get<bool>())
-                CheckAudio(j["audio"], r);
-            else
-                EXPECT_FALSE(j.contains("audio"));
+            if (j["system"]["audioFound"].get<bool>()) CheckAudio(j["audio"], r);
+            else EXPECT_FALSE(j.contains("audio"));
         }
     }
 }
@@ -153,4 +196,4 @@ TEST(Fixtures, TextReportOfASystemStream) {
                                   "    Flags:                    Original, Protection bit\n");
 }
 
-} // namespace
+}  // namespace

@@ -52,8 +52,10 @@ void CheckAudioPage(const Row& r) {
     CAudioPage* page = GetAnalyzerApp()->m_pAudioPage;
     ShowPage(page);
     const std::map<std::string, int> kStd = {{"1", IDC_STD_1}, {"2", IDC_STD_2}, {"2.5", IDC_STD_25}};
-    const std::map<std::string, int> kMode = {{"stereo", IDC_STEREO}, {"joint stereo", IDC_JOINT}, {"dual channel", IDC_DUAL}, {"mono", IDC_MONO}};
-    std::set<int> lit = {kStd.at(r.at("mpeg_version")), IDC_LAYER_I - 1 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
+    const std::map<std::string, int> kMode = {
+        {"stereo", IDC_STEREO}, {"joint stereo", IDC_JOINT}, {"dual channel", IDC_DUAL}, {"mono", IDC_MONO}};
+    std::set<int> lit = {kStd.at(r.at("mpeg_version")), IDC_LAYER_I - 1 + std::stoi(r.at("layer")),
+                         kMode.at(r.at("channel_mode"))};
     if (r.at("channel_mode") == "joint stereo") {
         lit.insert(IDC_BANDS);
         lit.insert(IDC_BANDS_4 + ((static_cast<unsigned char>(HexBytes(r.at("audio_header"))[3]) >> 4) & 3));
@@ -62,8 +64,10 @@ void CheckAudioPage(const Row& r) {
     if (r.at("copyright") == "yes") lit.insert(IDC_COPYRIGHT);
     if (r.at("original") == "yes") lit.insert(IDC_ORIGINAL);
     // Padding is not in the table: it varies from frame to frame.
-    const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PROTECTION, IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL, IDC_JOINT,
-                                          IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25};
+    const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PROTECTION, IDC_LAYER_I,  IDC_LAYER_II,
+                                          IDC_LAYER_III, IDC_MONO,     IDC_STEREO,     IDC_DUAL,     IDC_JOINT,
+                                          IDC_BANDS_4,   IDC_BANDS_8,  IDC_BANDS_12,   IDC_BANDS_16, IDC_BANDS,
+                                          IDC_STD_1,     IDC_STD_2,    IDC_STD_25};
     EXPECT_EQ(LitAmong(page, kIndicators), lit);
     EXPECT_EQ(Text(page, IDC_AUDIO_BITRATE), r.at("bitrate_kbps") + " kbit/s");
     EXPECT_EQ(Text(page, IDC_SAMPLE_FREQ), Formatted("%g kHz", std::stod(r.at("sample_rate_hz")) / 1000.0));
@@ -111,7 +115,7 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
     const std::vector<Row> rows = ReadExpected();
@@ -129,6 +133,16 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
             } else if (strKind == "video") {
                 EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
                 CheckVideoPage(r);
+            } else if (strKind == "transport") {
+                // Video 01 and then Audio 01 for the streams it holds, the
+                // first of them active; no System page.
+                Tabs tabs = {"Program"};
+                if (!r.at("ts_video_pid").empty()) tabs.push_back("Video 01");
+                if (!r.at("ts_audio_pid").empty()) tabs.push_back("Audio 01");
+                EXPECT_EQ(TabCaptions(), tabs);
+                EXPECT_EQ(ActiveTabCaption(), tabs.back() == "Program" ? "Program" : tabs[1]);
+                if (!r.at("ts_video_pid").empty()) CheckVideoPage(r);
+                if (!r.at("ts_audio_pid").empty()) CheckAudioPage(r);
             } else {
                 CheckSystemPage(r);
                 if (r.at("pack_header_bytes") == "12") {
@@ -144,6 +158,11 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
         });
         if (strKind == "notmpeg") {
             EXPECT_EQ(Seam().boxes.size(), 1u);
+        } else if (strKind == "transport" && r.at("ts_video_pid").empty() && r.at("ts_audio_pid").empty()) {
+            ASSERT_EQ(Seam().boxes.size(), 1u);
+            EXPECT_EQ(Seam().boxes[0].strText.rfind(
+                          "FATAL ERROR!\nMPEG transport stream without MPEG-1/2 video or audio!!\n\nFound: ", 0),
+                      0u);
         } else if (strKind == "system" && r.at("pack_header_bytes") != "12") {
             EXPECT_GE(BoxesSaying("ERROR in audio packet header!"), 1u);
             EXPECT_EQ(BoxesSaying("ERROR in audio packet header!"), Seam().boxes.size());

@@ -9,6 +9,7 @@
 #include "ControlIds.h"
 #include "FileKind.h"
 #include "Globals.h"
+#include "PageTestSupport.h"
 #include "TestSeam.h"
 #include "UiTestSupport.h"
 
@@ -48,7 +49,7 @@ std::string NotMpegReport(const std::string& bytes) {
 
 const std::string kNotMpegBytes = "Hello, \xE9t\xE9!\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(SheetTest, StartedWithoutAFileShowsTheProgramPageAloneCaptionedOrvane) {
     RunProgram("", [] {
@@ -145,7 +146,7 @@ TEST_F(SheetTest, DropsIdentifyTheFirstLocalFile) {
         EXPECT_EQ(ActiveTabCaption(), "Audio 01");
         // Three at once: only the first counts.
         DropOnto(g_pSheet->GetWidget(),
-                  {Fixture("video-mpeg1.m1v"), Fixture("audio-mp2-48k.mp2"), Fixture("not-mpeg.txt")});
+                 {Fixture("video-mpeg1.m1v"), Fixture("audio-mp2-48k.mp2"), Fixture("not-mpeg.txt")});
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
         EXPECT_EQ(ActiveTabCaption(), "Video 01");
         EXPECT_EQ(g_bAudioPageShown, 0);
@@ -279,4 +280,39 @@ TEST_F(SheetTest, ARelativeNameIsCaptionedAndPlayedAbsolute) {
     });
     QDir::setCurrent(before);
     EXPECT_EQ(Seam().opened, std::vector<std::string>({Fixture("audio-mp2-48k.mp2")}));
+}
+
+TEST_F(SheetTest, ATransportStreamWithNeitherStreamIsReportedAndClosed) {
+    const std::string file = Fixture("ts-h264-aac.ts");
+    RunProgram(file, [] {
+        EXPECT_EQ(TabCaptions(), Tabs({"Program"}));
+        EXPECT_EQ(g_bFileOpen, 0);
+    });
+    ASSERT_EQ(Seam().boxes.size(), 1u);
+    const TestSeam::Box& box = Seam().boxes[0];
+    EXPECT_EQ(box.pOwner, nullptr);
+    EXPECT_EQ(box.strCaption, file);
+    EXPECT_EQ(box.nType, MB_OK);
+    EXPECT_EQ(CString(box.strText).ToLatin1(), "FATAL ERROR!\nMPEG transport stream without MPEG-1/2 video or audio!!"
+                                               "\n\nFound: H.264 video (PID 0x0100), AAC audio (PID 0x0101)");
+}
+
+TEST_F(SheetTest, AfterATransportStreamTheNextFileIsReadFromTheFileAgain) {
+    RunProgram(Fixture("ts-mpeg2-mp2.ts"), [] {
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Audio 01"}));
+        EXPECT_EQ(ActiveTabCaption(), "Video 01");
+        EXPECT_EQ(g_bMuxPageShown, 0);
+        // The pages of the next files read that file, not the payloads left behind.
+        DropOnto(g_pSheet->GetWidget(), {Fixture("audio-mp3-44k.mp3")});
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Audio 01"}));
+        ShowPage(GetAnalyzerApp()->m_pAudioPage);
+        EXPECT_EQ(Text(GetAnalyzerApp()->m_pAudioPage, IDC_SAMPLE_FREQ), "44.1 kHz");
+        DropOnto(g_pSheet->GetWidget(), {Fixture("video-mpeg2enc.m1v")});
+        EXPECT_EQ(Text(GetAnalyzerApp()->m_pVideoPage, IDC_FRAME_RATE), "29,97 fps");
+        // An m2ts file with AC-3 audio: Video 01 alone.
+        DropOnto(g_pSheet->GetWidget(), {Fixture("ts-m2ts.m2ts")});
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
+        EXPECT_EQ(Text(GetAnalyzerApp()->m_pVideoPage, IDC_WIDTH), "160");
+    });
+    EXPECT_TRUE(Seam().boxes.empty());
 }
