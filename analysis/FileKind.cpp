@@ -16,7 +16,8 @@ constexpr unsigned char kRiffMagic[4] = {'R', 'I', 'F', 'F'};
 
 FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4]) {
     std::memset(abFirst, 0, 4);
-    if (file.Read(abFirst, 4) < 4) return FileKindNotMpeg;
+    if (file.Read(abFirst, 4) < 4)
+        return FileKindNotMpeg;
     const unsigned char* b = abFirst;
 
     if (StartsAudioFrame(b)) {
@@ -27,7 +28,8 @@ FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst
         layout.m_nVideoOffset = 0;
         return FileKindVideo;
     }
-    if (IsStartCode(b, kPackStartCode)) return FileKindSystem;
+    if (IsStartCode(b, kPackStartCode))
+        return FileKindSystem;
     if (std::memcmp(b, kRiffMagic, 4) == 0) {
         unsigned char r[kRiffBlockSize];
         uint32_t m = file.Read(r, kRiffBlockSize);
@@ -57,8 +59,8 @@ std::string FormatNotMpegReport(const unsigned char abFirst[4]) {
     std::memcpy(szText, abFirst, 4);
     szText[4] = '\0';
     char szReport[128];
-    std::snprintf(szReport, sizeof szReport, "%s\n%s\n\nFound: \"%s\", $(%.2X %.2X %.2X %.2X)", "FATAL ERROR!",
-                  "The first bytes does not indicate a MPEG file!!", szText, abFirst[0], abFirst[1], abFirst[2],
-                  abFirst[3]);
+    std::snprintf(szReport, sizeof szReport, "%s\n%s\n\nFound: \"%s\", $(%.2X %.2X %.2X %.2X)",
+                  "FATAL ERROR!", "The first bytes does not indicate a MPEG file!!", szText,
+                  abFirst[0], abFirst[1], abFirst[2], abFirst[3]);
     return szReport;
 }

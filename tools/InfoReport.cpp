@@ -55,16 +55,20 @@ Json VideoPage(CReader& file, const StreamLayout& layout) {
     j["width"] = info.nWidth;
     j["height"] = info.nHeight;
     j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    if (FrameRateText(info.nFrameRateCode)) j["frameRate"] = FrameRateValue(info.nFrameRateCode);
-    else j["frameRate"] = nullptr;
+    if (FrameRateText(info.nFrameRateCode))
+        j["frameRate"] = FrameRateValue(info.nFrameRateCode);
+    else
+        j["frameRate"] = nullptr;
     j["bitRate"] = info.dBitRate;
     j["bitRateText"] = info.strBitRate;
     j["vbvSize"] = VbvSizeKByte(info.nVbvValue);
     j["vbvSizeText"] = info.strVbvSize;
     j["csps"] = info.bConstrained;
     j["loadMatrix"] = info.bLoadIntraMatrix;
-    if (info.bUserData) j["userData"] = Latin1ToUtf8(info.strUserData);
-    else j["userData"] = nullptr;
+    if (info.bUserData)
+        j["userData"] = Latin1ToUtf8(info.strUserData);
+    else
+        j["userData"] = nullptr;
     return j;
 }
 
@@ -82,14 +86,18 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
         return j;
     }
     j["codingStd"] = CodingStdText(info.nCodingStd);
-    if (const char* pszLayer = LayerText(info.nLayer)) j["layer"] = pszLayer;
-    else j["layer"] = nullptr;
+    if (const char* pszLayer = LayerText(info.nLayer))
+        j["layer"] = pszLayer;
+    else
+        j["layer"] = nullptr;
     j["bitrate"] = info.nBitrate;
     j["bitrateText"] = KbitPerSecondText(info.nBitrate);
     j["sampleFreq"] = SampleFreqText(info.pszSampleFreq);
     j["mode"] = ModeText(info.nMode);
-    if (info.nMode == ModeJointStereo) j["bands"] = BandCount(info.nModeExtension);
-    else j["bands"] = nullptr;
+    if (info.nMode == ModeJointStereo)
+        j["bands"] = BandCount(info.nModeExtension);
+    else
+        j["bands"] = nullptr;
     j["copyright"] = info.bCopyright;
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
@@ -109,7 +117,7 @@ Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bo
     return j;
 }
 
-}  // namespace
+} // namespace
 
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;

@@ -22,11 +22,10 @@ CMother::~CMother() {
 }
 
 const MessageMap& CMother::GetThisMessageMap() {
-    static const MessageMap map(&CPropertySheet::GetThisMessageMap(),
-                                {
-                                    MapMessage(WM_PAINT, &CMother::OnPaint),
-                                    MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
-                                });
+    static const MessageMap map(&CPropertySheet::GetThisMessageMap(), {
+        MapMessage(WM_PAINT, &CMother::OnPaint),
+        MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
+    });
     return map;
 }
 

@@ -162,8 +162,10 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             CheckSystem(j["system"], r);
             EXPECT_EQ(j["video"]["offset"], std::stoi(r.at("video_packet_offset")) + 4);
             CheckVideo(j["video"], r);
-            if (j["system"]["audioFound"].get<bool>()) CheckAudio(j["audio"], r);
-            else EXPECT_FALSE(j.contains("audio"));
+            if (j["system"]["audioFound"].get<bool>())
+                CheckAudio(j["audio"], r);
+            else
+                EXPECT_FALSE(j.contains("audio"));
         }
     }
 }
@@ -196,4 +198,4 @@ TEST(Fixtures, TextReportOfASystemStream) {
                                   "    Flags:                    Original, Protection bit\n");
 }
 
-}  // namespace
+} // namespace
