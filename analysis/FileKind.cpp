@@ -76,7 +76,9 @@ FileKind DetectRiff(CFile& file, StreamLayout& layout, std::string* pstrNote) {
             file.Seek(nPack + 4, CFile::begin);
             return FileKindSystem;
         }
+        // A track of other sectors: their sync bytes would pass the scan.
         file.Seek(static_cast<int64_t>(4 + m), CFile::begin);
+        return FileKindNotMpeg;
     }
     return ScanRiffBlock(v.data() + 4, m, layout);
 }
