@@ -3,11 +3,15 @@
 #include "FileKind.h"
 #include "PackHeader.h"
 #include "ProgramStream.h"
+#include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +181,51 @@ TEST(SystemStream, MoreThanSixteenStuffingBytesRejectAtOnce) {
         EXPECT_EQ(ParseAudioPacketHeader(file), c.bAccepted) << c.nStuffing;
         EXPECT_EQ(file.GetPosition(), c.nPos) << c.nStuffing;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A sparse file whose bytes lie past 4 GiB: offsets there keep their place.
+class SparseFile {
+public:
+    SparseFile(uint64_t nAt, const Bytes& bytes) {
+        char szPath[] = "/tmp/orvane-sparse-XXXXXX";
+        const int fd = mkstemp(szPath);
+        m_strPath = szPath;
+        EXPECT_EQ(pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(nAt)), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    ~SparseFile() { unlink(m_strPath.c_str()); }
+    const std::string& Path() const { return m_strPath; }
+private:
+    std::string m_strPath;
+};
+
+TEST(SystemStream, OffsetsPastFourGibibytes) {
+    const uint64_t nAt = (5ull << 30) + 100;  // 5 GiB: past both 2 and 4 GiB
+    const Bytes stream = Hex("00 00 01 BA 21 00 01 00 01 80 1B 91 00 00 01 BB 00 0C 80 1B 91 05 E1 FF") +
+                         Hex("00 00 01 E0 00 10 FF 0F 00 00 01 B3 16 01 20 13 02 D0 20 A4 00 00 01 B8") +
+                         Hex("00 00 01 C0 00 08 0F FF FD B0 04 00 00 00");
+    SparseFile sparse(nAt, stream);
+    CFile file;
+    ASSERT_TRUE(file.Open(sparse.Path().c_str(), CFile::modeRead | CFile::shareDenyWrite));
+    EXPECT_EQ(file.Seek(static_cast<int64_t>(nAt + 4), CFile::begin), nAt + 4);
+    StreamLayout layout{kUnset, kUnset};
+    const SystemHeaderInfo info = AnalyzeSystemStream(file, layout, nullptr);
+    ASSERT_TRUE(info.bVideoFound && info.bAudioFound);
+    EXPECT_EQ(layout.m_nVideoOffset, static_cast<int64_t>(nAt + 24 + 4));
+    EXPECT_EQ(layout.m_nAudioOffset, static_cast<int64_t>(nAt + 24 + 24 + 7));
+    // The Audio page's read and the Video page's search there.
+    unsigned char ab[4] = {};
+    file.Seek(layout.m_nAudioOffset, CFile::begin);
+    ASSERT_EQ(file.Read(ab, 4), 4u);
+    EXPECT_EQ(ab[1], 0xFD);
+    SequenceHeaderInfo video;
+    ReadSequenceHeader(file, layout, video);
+    EXPECT_EQ(video.strWidth, "352");
+    EXPECT_EQ(file.Seek(-static_cast<int64_t>(nAt) - 1000, CFile::current), 0u);  // before the start: 0
 }
 
 } // namespace
