@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr uint32_t kPrivateHeadBytes = 3 + 255 + 1;  // the longest MPEG-2 packet header and one byte
+
 bool IsPrefix(const unsigned char* p) { return p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x01; }
 
 // The next pack start code at or after nFrom and before nEnd, or -1.
@@ -104,9 +106,11 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
         const bool bPrivate = nCode == 0xBD;
         int nSubStreamId = -1;
         if ((bAudio && !info.bAudioFound) || bPrivate) {
-            vPacket.assign(nLength, 0);
+            // Of private stream 1 only the header and the sub-stream id are needed.
+            const uint32_t nRead = bPrivate && nLength > kPrivateHeadBytes ? kPrivateHeadBytes : nLength;
+            vPacket.assign(nRead, 0);
             file.Seek(nPacket + 6, CFile::begin);
-            vPacket.resize(file.Read(vPacket.data(), nLength));
+            vPacket.resize(file.Read(vPacket.data(), nRead));
             const int nHeader = PacketHeaderLength(vPacket.data(), vPacket.size());
             if (bPrivate) {
                 if (nHeader >= 0 && static_cast<size_t>(nHeader) < vPacket.size())
