@@ -56,6 +56,7 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
     const int64_t nStart = static_cast<int64_t>(file.GetPosition()) - 4;
     const int64_t nEnd = nStart + static_cast<int64_t>(kProgramStreamWalkLimit);
     int nPacks = 0;
+    bool bReported = false;
     std::vector<unsigned char> vPacket;
     int64_t nPos = nStart;
     while (nPos < nEnd) {
@@ -119,8 +120,10 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
                 info.bAudioFound = 1;
                 layout.m_nAudioOffset = AudioDataOffset(vPacket, static_cast<size_t>(nHeader),
                                                         nPacket + 6 + nHeader);
-            } else if (report) {
+            } else if (report && !bReported) {
+                // Once: the walk may meet hundreds of packets, each a message box.
                 report("ERROR in audio packet header!");
+                bReported = true;
             }
         }
         if (bVideo && !info.bVideoFound) {

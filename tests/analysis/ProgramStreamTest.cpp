@@ -136,8 +136,9 @@ TEST(ProgramStream, PaddingStuffingAndGaps) {
 }
 
 TEST(ProgramStream, RejectedAudioHeadersAndLimits) {
-    // An audio packet whose header is neither form is reported; a later one is taken.
-    Bytes s = Pack() + kSystemHeader + Packet(0xC0, kAudio, Hex("C0")) + Packet(0xC0, kAudio, Hex("0F"));
+    // An audio packet whose header is neither form is reported, once; a later one is taken.
+    Bytes s = Pack() + kSystemHeader + Packet(0xC0, kAudio, Hex("C0")) + Packet(0xC1, kAudio, Hex("C0")) +
+              Packet(0xC0, kAudio, Hex("0F"));
     Analysis a = Analyze(s);
     EXPECT_EQ(a.vMessages, std::vector<std::string>{"ERROR in audio packet header!"});
     EXPECT_TRUE(a.info.bAudioFound);
