@@ -10,6 +10,7 @@
 
 namespace {
 
+constexpr int kPacksAfterBoth = 64;
 constexpr uint32_t kPrivateHeadBytes = 3 + 255 + 1;  // the longest MPEG-2 packet header and one byte
 
 bool IsPrefix(const unsigned char* p) { return p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x01; }
@@ -57,6 +58,7 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
     const int64_t nEnd = nStart + static_cast<int64_t>(kProgramStreamWalkLimit);
     int nPacks = 0;
     bool bReported = false;
+    int nPacksAtBoth = -1;
     std::vector<unsigned char> vPacket;
     int64_t nPos = nStart;
     while (nPos < nEnd) {
@@ -131,6 +133,11 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
             layout.m_nVideoOffset = nPacket + 4;
         }
         Remember(info, nCode, nSubStreamId, nPacket);
-        if (info.bAudioFound && info.bVideoFound) break;
+        // Once both are found, a few packs more so that the other streams
+        // (AC-3, subpictures, a second audio stream) are named too.
+        if (info.bAudioFound && info.bVideoFound) {
+            if (nPacksAtBoth < 0) nPacksAtBoth = nPacks;
+            if (nPacks - nPacksAtBoth >= kPacksAfterBoth) break;
+        }
     }
 }

@@ -19,7 +19,7 @@ constexpr uint64_t kProgramStreamWalkLimit = 2 * 1024 * 1024;
 // header behind its own start code in the first pack, then walks the packets
 // of at most the first 2 MiB for the first MPEG audio (0xC0 to 0xDF) and
 // MPEG video (0xE0 to 0xEF) packets; records every stream met until both are
-// found. The first rejected audio packet header is reported, with the text
+// found and 64 packs more. The first rejected audio packet header is reported, with the text
 // of an MPEG-1 stream; the walk goes on.
 void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& report,
                        SystemHeaderInfo& info);

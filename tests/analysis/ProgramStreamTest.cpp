@@ -94,7 +94,9 @@ TEST(ProgramStream, DvdLayout) {
     s = s + Pack() + Packet(0xBD, Hex("80 02 00 01 0B 77 00 00"));
     const size_t nAudio = s.size() + Pack().size();
     s = s + Pack() + Packet(0xC0, kAudio, Hex("81 80 05 21 00 01 00 01"));
-    s = s + Pack() + Packet(0xBD, Hex("A0 01 00 01"));  // LPCM behind: the walk has stopped
+    s = s + Pack() + Packet(0xBD, Hex("A0 01 00 01"));  // LPCM: within 64 packs more
+    for (int i = 0; i < 64; ++i) s = s + Pack() + Packet(0xE0, Hex("00 00 00 00"));
+    s = s + Pack() + Packet(0xBD, Hex("20 01 00 01"));  // a subpicture after them: the walk has stopped
 
     const Analysis a = Analyze(s);
     EXPECT_EQ(a.info.nPackForm, 2);
@@ -109,7 +111,7 @@ TEST(ProgramStream, DvdLayout) {
     EXPECT_EQ(a.layout.m_nVideoOffset, static_cast<int64_t>(nVideo + 4));
     EXPECT_EQ(a.layout.m_nAudioOffset, static_cast<int64_t>(nAudio + 6 + 8));
     EXPECT_TRUE(a.vMessages.empty());
-    ASSERT_EQ(a.info.vStreams.size(), 4u);
+    ASSERT_EQ(a.info.vStreams.size(), 5u);
     EXPECT_EQ(a.info.vStreams[0].nStreamId, 0xBF);
     EXPECT_EQ(a.info.vStreams[1].nStreamId, 0xE0);
     EXPECT_EQ(a.info.vStreams[2].nStreamId, 0xBD);
@@ -117,6 +119,7 @@ TEST(ProgramStream, DvdLayout) {
     EXPECT_EQ(a.info.vStreams[2].nPacketOffset, static_cast<int64_t>(nAc3));
     EXPECT_STREQ(StreamKindName(0xBD, 0x80), "AC-3 audio");
     EXPECT_EQ(a.info.vStreams[3].nStreamId, 0xC0);
+    EXPECT_EQ(a.info.vStreams[4].nSubStreamId, 0xA0);
 }
 
 TEST(ProgramStream, PaddingStuffingAndGaps) {
