@@ -6,6 +6,7 @@
 #include "CdxaSectors.h"
 #include "Id3Tag.h"
 #include "RiffChunks.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
 
 #include <cstdio>
@@ -14,14 +15,12 @@
 
 namespace {
 constexpr unsigned kRiffBlockSize = 512;
+constexpr unsigned char kRiffMagic[4] = {'R', 'I', 'F', 'F'};
+constexpr unsigned char kId3Magic[3] = {'I', 'D', '3'};
 constexpr uint32_t kRiffWalkSize = 64 * 1024;     // the chunk walk reads this much
 constexpr uint32_t kWaveDataSearch = 4 * 1024;    // the first frame lies this near the data chunk
 constexpr uint32_t kId3Search = 64 * 1024;        // a frame pair is looked for this far behind a tag
 constexpr uint64_t kCdxaPackSearch = 2 * 1024 * 1024;
-
-// Identification's own sync test: the 11-bit sync and a layer code other
-// than 00.
-bool IsSyncWithLayer(const unsigned char* b) { return b[0] == 0xFF && (b[1] & 0xE0) == 0xE0 && (b[1] & 0x06) != 0; }
 
 // The RIFF scan's test: the sync and a bitrate index other than 15.
 bool IsRiffFrameHeader(const unsigned char* b) {
@@ -44,7 +43,7 @@ FileKind DetectRiff(CFile& file, StreamLayout& layout, std::string* pstrNote) {
     // The whole file start, so that the chunk walk and the 512-byte scan see
     // the same bytes; the file then stands just after the 512-byte block.
     std::vector<unsigned char> v(kRiffWalkSize);
-    std::memcpy(v.data(), "RIFF", 4);
+    std::memcpy(v.data(), kRiffMagic, 4);
     const uint32_t nRead = file.Read(v.data() + 4, kRiffWalkSize - 4);
     const uint32_t n = 4 + nRead;
     const uint32_t m = nRead < kRiffBlockSize ? nRead : kRiffBlockSize;
@@ -88,7 +87,7 @@ FileKind DetectId3Tagged(CFile& file, StreamLayout& layout) {
     if (nAudio == 0) return FileKindNotMpeg;  // "ID3" but no tag header
     unsigned char ab[4] = {};
     file.Seek(nAudio, CFile::begin);
-    if (file.Read(ab, 4) == 4 && IsSyncWithLayer(ab) && IsValidAudioHeader(ab)) {
+    if (file.Read(ab, 4) == 4 && StartsAudioFrame(ab) && IsValidAudioHeader(ab)) {
         layout.m_nAudioOffset = nAudio;
         return FileKindAudio;
     }
@@ -111,19 +110,19 @@ FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst
         return FileKindNotMpeg;
     const unsigned char* b = abFirst;
 
-    if (IsSyncWithLayer(b)) {
+    if (StartsAudioFrame(b)) {
         layout.m_nAudioOffset = 0;
         return FileKindAudio;
     }
-    if (b[0] == 0x00 && b[1] == 0x00 && b[2] == 0x01 && b[3] == 0xB3) {
+    if (IsStartCode(b, kSequenceHeaderCode)) {
         layout.m_nVideoOffset = 0;
         return FileKindVideo;
     }
-    if (b[0] == 0x00 && b[1] == 0x00 && b[2] == 0x01 && b[3] == 0xBA)
+    if (IsStartCode(b, kPackStartCode))
         return FileKindSystem;
-    if (b[0] == 0x52 && b[1] == 0x49 && b[2] == 0x46 && b[3] == 0x46)
+    if (std::memcmp(b, kRiffMagic, 4) == 0)
         return DetectRiff(file, layout, pstrNote);
-    if (b[0] == 'I' && b[1] == 'D' && b[2] == '3') {
+    if (std::memcmp(b, kId3Magic, 3) == 0) {
         const FileKind kind = DetectId3Tagged(file, layout);
         if (kind == FileKindNotMpeg) file.Seek(4, CFile::begin);
         return kind;

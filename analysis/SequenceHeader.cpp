@@ -2,42 +2,17 @@
 
 #include "CFile.h"
 #include "StartCode.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
+#include "Texts.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr unsigned kUserDataBuffer = 256;
 constexpr unsigned kUserDataMaxText = 252;
-constexpr uint8_t kSequenceHeaderCode = 0xB3;
-constexpr uint8_t kUserDataCode = 0xB2;
 constexpr uint8_t kExtensionCode = 0xB5;
-
-const char* const kFrameRates[9] = {
-    nullptr, "23,98 fps", "24 fps", "25 fps", "29,97 fps", "30 fps", "50 fps", "59,94 fps", "60 fps",
-};
-
-const double kFrameRateValues[9] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
-
-// A frame rate that the extension makes: the table's text where it is one of
-// its rates, else two decimals with the decimal comma of those texts.
-std::string FormatFrameRate(double dRate) {
-    for (unsigned i = 1; i <= 8; ++i)
-        if (dRate > kFrameRateValues[i] - 0.001 && dRate < kFrameRateValues[i] + 0.001) return kFrameRates[i];
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "%.2f fps", dRate);
-    for (char* p = sz; *p; ++p)
-        if (*p == '.') *p = ',';
-    return sz;
-}
-
-std::string FormatInt(const char* pszFormat, long nValue) {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, pszFormat, nValue);
-    return sz;
-}
 
 std::string ReadUserData(CFile& file) {
     unsigned char ab[kUserDataBuffer];
@@ -47,7 +22,8 @@ std::string ReadUserData(CFile& file) {
         unsigned char b = 0;  // a byte the file does not deliver counts as zero
         file.Read(&b, 1);
         ab[n++] = b;
-        if (n > 3 && ab[n - 3] == 0x00 && ab[n - 2] == 0x00 && ab[n - 1] == 0x01) {
+        if (n > 3 && ab[n - 3] == kStartCodePrefix[0] && ab[n - 2] == kStartCodePrefix[1] &&
+            ab[n - 1] == kStartCodePrefix[2]) {
             nText = n - 3;
             break;
         }
@@ -69,7 +45,7 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
     unsigned char abNext[4] = {};
     file.Read(abNext, 4);
     uint8_t nCode;
-    if (abNext[0] == 0x00 && abNext[1] == 0x00 && abNext[2] == 0x01)
+    if (IsStartCode(abNext, abNext[3]))
         nCode = abNext[3];
     else
         nCode = FindAnyStartCode(file);
@@ -83,27 +59,22 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
     }
     const SequenceExtensionInfo& ext = info.ext;
 
-    info.strWidth = FormatInt("%ld", ((ext.nHorizontalExt * 1L) << 12) + b[0] * 16L + (b[1] >> 4));
-    info.strHeight = FormatInt("%ld", ((ext.nVerticalExt * 1L) << 12) + (b[1] & 0x0F) * 256L + b[2]);
+    info.nWidth = (static_cast<unsigned>(ext.nHorizontalExt) << 12) | (b[0] * 16u + (b[1] >> 4));
+    info.nHeight = (static_cast<unsigned>(ext.nVerticalExt) << 12) | ((b[1] & 0x0Fu) * 256u + b[2]);
+    info.nFrameRateCode = b[3] & 0x0Fu;
+    info.nBitRateValue = (static_cast<uint32_t>(ext.nBitRateExt) << 18) | (b[4] * 1024u + b[5] * 4u + (b[6] >> 6));
+    info.nVbvValue = (static_cast<unsigned>(ext.nVbvExt) << 10) | ((b[6] & 0x1Fu) * 32u + (b[7] >> 3));
+    info.bConstrained = (b[7] & 0x04) != 0;
+    info.bLoadIntraMatrix = (b[7] & 0x02) != 0;
+    // 30 bits of 400 bit/s overflow 32 bits once multiplied.
+    info.dBitRate = static_cast<double>(static_cast<uint64_t>(info.nBitRateValue) * 400u) * 1e-6;
 
-    const unsigned nRateCode = b[3] & 0x0F;
-    if (nRateCode >= 1 && nRateCode <= 8) {
-        if (ext.nFrameRateExtN == 0 && ext.nFrameRateExtD == 0)
-            info.strFrameRate = kFrameRates[nRateCode];
-        else
-            info.strFrameRate = FormatFrameRate(kFrameRateValues[nRateCode] * (ext.nFrameRateExtN + 1) /
-                                                (ext.nFrameRateExtD + 1));
-    }
-
-    const uint64_t nBitRate = (static_cast<uint64_t>(ext.nBitRateExt) << 18) |
-                              (b[4] * 1024u + b[5] * 4u + (b[6] >> 6));
-    info.dBitRate = static_cast<double>(nBitRate * 400u) * 1e-6;
-    char sz[48];
-    std::snprintf(sz, sizeof sz, "%.3f Mbit/s", info.dBitRate);
-    info.strBitRate = sz;
-
-    const long nVbv = ((ext.nVbvExt * 1L) << 10) + (b[6] & 0x1F) * 32L + (b[7] >> 3);
-    info.strVbvSize = FormatInt("%ld kByte", 2 * nVbv);
+    info.strWidth = NumberText(info.nWidth);
+    info.strHeight = NumberText(info.nHeight);
+    const std::string strFrameRate = FrameRateText(info.nFrameRateCode, ext.nFrameRateExtN, ext.nFrameRateExtD);
+    if (!strFrameRate.empty()) info.strFrameRate = strFrameRate;
+    info.strBitRate = MbitPerSecondText(info.dBitRate);
+    info.strVbvSize = VbvSizeText(info.nVbvValue);
 
     info.bUserData = 0;
     if (nCode == kUserDataCode) {

@@ -4,6 +4,7 @@
 #include "PackHeader.h"
 #include "ProgramStream.h"
 #include "StartCode.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
 
 namespace {
@@ -47,22 +48,6 @@ void DecodeSystemHeader(const unsigned char h[8], SystemHeaderInfo& info) {
     info.nVideoBound = h[6] & 0x1F;
 }
 
-const char* StreamKindName(uint8_t nStreamId, int nSubStreamId) {
-    if (nStreamId == 0xBD) {
-        if (nSubStreamId >= 0x80 && nSubStreamId <= 0x87) return "AC-3 audio";
-        if (nSubStreamId >= 0x88 && nSubStreamId <= 0x8F) return "DTS audio";
-        if (nSubStreamId >= 0xA0 && nSubStreamId <= 0xA7) return "LPCM audio";
-        if (nSubStreamId >= 0x20 && nSubStreamId <= 0x3F) return "subpicture";
-        return "private stream 1";
-    }
-    if (nStreamId == 0xBE) return "padding";
-    if (nStreamId == 0xBF) return "navigation";
-    if (nStreamId == 0xBC) return "stream map";
-    if (nStreamId >= 0xC0 && nStreamId <= 0xDF) return "MPEG audio";
-    if (nStreamId >= 0xE0 && nStreamId <= 0xEF) return "MPEG video";
-    return "other";
-}
-
 SystemHeaderInfo AnalyzeSystemStream(CFile& file, StreamLayout& layout, const ReportFunction& report) {
     SystemHeaderInfo info;
 
@@ -88,7 +73,7 @@ SystemHeaderInfo AnalyzeSystemStream(CFile& file, StreamLayout& layout, const Re
     for (int nCount = 0; nCount < kMaxStartCodes; ++nCount) {
         const uint8_t nCode = FindStreamStartCode(file);
         if (nCode == 0) break;
-        if (!info.bAudioFound && (nCode >> 4) == 0xC) {
+        if (!info.bAudioFound && IsAudioStreamId(nCode)) {
             if (ParseAudioPacketHeader(file)) {
                 info.bAudioFound = 1;
                 layout.m_nAudioOffset = static_cast<int64_t>(file.GetPosition());
@@ -96,7 +81,7 @@ SystemHeaderInfo AnalyzeSystemStream(CFile& file, StreamLayout& layout, const Re
                 if (report) report("ERROR in audio packet header!");
             }
         }
-        if (!info.bVideoFound && (nCode >> 4) == 0xE) {
+        if (!info.bVideoFound && IsVideoStreamId(nCode)) {
             info.bVideoFound = 1;
             layout.m_nVideoOffset = static_cast<int64_t>(file.GetPosition());
         }

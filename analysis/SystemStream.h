@@ -52,7 +52,3 @@ bool ParseAudioPacketHeader(CFile& file);
 // The system header's fields from the eight bytes after its start code
 // (header_length first); the stream count uses the whole 16-bit length.
 void DecodeSystemHeader(const unsigned char h[8], SystemHeaderInfo& info);
-
-// The kind of a program stream's stream, for instance "MPEG audio",
-// "AC-3 audio", "navigation" (private stream 2).
-const char* StreamKindName(uint8_t nStreamId, int nSubStreamId);

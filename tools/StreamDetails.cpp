@@ -5,6 +5,7 @@
 #include "SequenceExtension.h"
 #include "SequenceHeader.h"
 #include "SystemStream.h"
+#include "Texts.h"
 
 #include <cstdio>
 
@@ -24,13 +25,6 @@ void Line(std::string& strOut, const char* pszLabel, const std::string& strValue
     strOut += '\n';
 }
 
-// Layer III: bit 1 of the mode extension is MS stereo, bit 0 intensity stereo.
-const char* Layer3ModeExtensionText(unsigned nExtension) {
-    static const char* const kTexts[4] = {"no MS or intensity stereo", "intensity stereo", "MS stereo",
-                                          "MS and intensity stereo"};
-    return kTexts[nExtension & 3];
-}
-
 } // namespace
 
 void AddProgramStreams(Json& j, const SystemHeaderInfo& info) {
@@ -45,7 +39,7 @@ void AddProgramStreams(Json& j, const SystemHeaderInfo& info) {
             js["subStreamId"] = "0x" + Hex2(e.nSubStreamId);
         else
             js["subStreamId"] = nullptr;
-        js["kind"] = StreamKindName(e.nStreamId, e.nSubStreamId);
+        js["kind"] = StreamKindText(e.nStreamId, e.nSubStreamId);
         js["offset"] = e.nPacketOffset;
         jStreams.push_back(std::move(js));
     }

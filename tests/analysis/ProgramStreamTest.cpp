@@ -7,6 +7,7 @@
 #include "StreamLayout.h"
 #include "SystemStream.h"
 #include "TestFiles.h"
+#include "Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -117,7 +118,7 @@ TEST(ProgramStream, DvdLayout) {
     EXPECT_EQ(a.info.vStreams[2].nStreamId, 0xBD);
     EXPECT_EQ(a.info.vStreams[2].nSubStreamId, 0x80);
     EXPECT_EQ(a.info.vStreams[2].nPacketOffset, static_cast<int64_t>(nAc3));
-    EXPECT_STREQ(StreamKindName(0xBD, 0x80), "AC-3 audio");
+    EXPECT_STREQ(StreamKindText(0xBD, 0x80), "AC-3 audio");
     EXPECT_EQ(a.info.vStreams[3].nStreamId, 0xC0);
     EXPECT_EQ(a.info.vStreams[4].nSubStreamId, 0xA0);
 }

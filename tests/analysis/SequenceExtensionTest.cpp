@@ -4,6 +4,7 @@
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "TestFiles.h"
+#include "Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 // libFuzzer target: identification and the three analyses, run on the bytes
-// as a file, the way the pages run them.
+// as a file, the way the pages run them; then orvane-info's report of the
+// file in both forms (escaping, Latin-1 to UTF-8), and every
+// byte-level parser on the input itself. The read-ahead buffer is
+// 4 KiB in this build, so inputs longer than that refill it.
 #include "AudioFrame.h"
 #include "AudioHeader.h"
 #include "CFile.h"
@@ -8,10 +11,13 @@
 #include "Id3Tag.h"
 #include "PackHeader.h"
 #include "RiffChunks.h"
+#include "InfoReport.h"
 #include "SequenceExtension.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
+#include "TextReport.h"
+#include "Texts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -83,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     if (kind == FileKindSystem) {
         const SystemHeaderInfo info = AnalyzeSystemStream(file, layout, [](const char*) {});
         for (const ProgramStreamEntry& e : info.vStreams)
-            if (StreamKindName(e.nStreamId, e.nSubStreamId) == nullptr) std::abort();
+            if (StreamKindText(e.nStreamId, e.nSubStreamId) == nullptr) std::abort();
     }
     if (kind != FileKindNotMpeg) {
         SequenceHeaderInfo info;
@@ -95,5 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const AudioHeaderInfo audio = DecodeAudioHeader(abHeader);
         if (audio.bValid && audio.pszSampleFreq == nullptr) std::abort();
     }
+    file.Close();
+
+    const FileReport report = ReportFile(strPath, (nSize & 1) != 0);  // --details for odd sizes
+    const std::string strText = FormatTextReport(report.json);
+    // Nothing of the file reaches the terminal unescaped.
+    for (unsigned char ch : strText)
+        if (ch < 0x20 && ch != '\n') std::abort();
+    const std::string strJson = report.json.dump(2, ' ', false, Json::error_handler_t::strict);
+    if (strJson.empty()) std::abort();
     return 0;
 }
