@@ -177,3 +177,36 @@ TEST(Fixtures, TextReportOfASystemStream) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Fixtures, TextReportWithDetails) {
+    struct Case { const char* pszFile; const char* pszLines; };
+    const Case cases[] = {
+        {"video-mpeg2-422.m2v",
+         "    Video bitrate:            150.000 Mbit/s\n"
+         "    VBV buffer size:          4884 kByte\n"
+         "    Flags:                    (none)\n"
+         "    User data:                (none)\n"
+         "    MPEG version:             2\n"
+         "    Profile and level:        4:2:2@High\n"
+         "    Chroma format:            4:2:2\n"
+         "    Scan:                     progressive\n"
+         "    Aspect ratio:             16:9\n"},
+        {"video-mpeg1-vbr.m1v", "    Aspect ratio:             1.0000 (square)\n"
+                                "    Bitrate mode:             variable\n"},
+        {"id3-lame.mp3", "    Mode:                     Joint stereo: 12 bands (MS stereo)\n"},
+        {"ps-dvd.mpg", "    Stream:                   BF navigation\n"
+                       "    Stream:                   E0 MPEG video\n"
+                       "    Stream:                   C0 MPEG audio\n"
+                       "    Stream:                   BD 80 AC-3 audio\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string strPath = std::string(ORVANE_FIXTURES) + "/" + c.pszFile;
+        const ProcessResult p = RunProcess({ORVANE_INFO, "--details", strPath});
+        EXPECT_EQ(p.nStatus, 0) << c.pszFile;
+        EXPECT_NE(p.strOut.find(c.pszLines), std::string::npos) << c.pszFile << ":\n" << p.strOut;
+    }
+}
+
+} // namespace
