@@ -17,6 +17,7 @@
 #include "Globals.h"
 #include "Resources.h"
 #include "TestSeam.h"
+#include "Texts.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -111,6 +112,12 @@ void PaintBars(const BitrateBarInfo& info, double dValue, double dMaxDecoded) {
     PaintBar(info, dMaxDecoded);
 }
 
+std::string Text(CWnd* pPage, int nID) {
+    CString str;
+    pPage->GetDlgItem(nID)->GetWindowText(str);
+    return str.str();
+}
+
 int UnitButton(CPropertyPage* pPage) {
     CAnalyzerApp* pApp = GetAnalyzerApp();
     if (pPage == static_cast<CPropertyPage*>(pApp->m_pMuxPage)) return IDC_SYSTEM_UNIT;
@@ -127,14 +134,21 @@ void ShowEveryPage() {
     for (int i = 0; i < g_pSheet->GetPageCount(); ++i) {
         CPropertyPage* pPage = g_pSheet->GetPage(i);
         g_pSheet->SetActivePage(pPage);
-        pPage->UpdateWindow();
+        pPage->UpdateWindow();  // the active page is visible: its paint handler runs now
         ProcessEvents();
-        (void)pPage->GetWidget()->grab();
-        ProcessEvents();
+        CMuxPage* pMux = pApp->m_pMuxPage;
+        const bool bSystem = pPage == static_cast<CPropertyPage*>(pMux);
+        // The System page writes its rate on every paint.
+        if (bSystem)
+            Check(Text(pMux, IDC_RATE_BOUND) == MbitPerSecondText(pMux->m_info.dRateBound),
+                  "the System page shows its rate bound once painted");
         if (const int nUnit = UnitButton(pPage)) {
             Click(pPage, nUnit);
             Click(pPage, nUnit);
         }
+        if (bSystem)
+            Check(Text(pMux, IDC_RATE_BOUND) == MbitPerSecondText(pMux->m_info.dRateBound),
+                  "the System page's unit toggled there and back shows Mbit/s again");
         if (pPage == static_cast<CPropertyPage*>(pApp->m_pMuxPage))
             PaintBars(pApp->m_pMuxPage->m_barInfo, pApp->m_pMuxPage->m_info.dRateBound, kMaxRateBound);
         else if (pPage == static_cast<CPropertyPage*>(pApp->m_pVideoPage))
