@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // libFuzzer target: the desktop program on Qt's offscreen platform, its modal
-// seam answered by the target. Each input is two files (split at kSeparator, below): the
-// first is named on the command line, the second chosen with Open..., then
+// seam answered by the target. Each input is two files (split at kSeparator,
+// below): the first is named on the command line, the second chosen with
+// Open..., then
 // the first is dropped onto the sheet again, so that every page filled from
 // one file is filled again from the next. After each step every page of the
 // sheet is shown and painted, its unit button pressed twice, and the bitrate
