@@ -9,7 +9,7 @@ CPaintDC::CPaintDC(CWnd* pWnd) {
     QWidget* w = pWnd ? pWnd->GetWidget() : nullptr;
     if (!w) return;
     if (pWnd->IsPainting()) m_painter = std::make_unique<QPainter>(w);
-    AttachPainter(m_painter.get(), w->font());
+    AttachPainter(m_painter.get(), w->font(), w->palette());
 }
 
 CPaintDC::~CPaintDC() {

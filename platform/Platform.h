@@ -1,7 +1,9 @@
 // Everything the application and its pages use of the window layer.
 #pragma once
 
+#include "Accelerators.h"
 #include "CBrush.h"
+#include "Clipboard.h"
 #include "CDataExchange.h"
 #include "CDC.h"
 #include "CDialog.h"

@@ -7,6 +7,9 @@
 #include "CVideoPage.h"
 #include "FileKind.h"
 #include "Globals.h"
+#include "InfoReport.h"
+#include "Resources.h"
+#include "TextReport.h"
 
 const CRuntimeClass CMother::classCMother = {"CMother", nullptr, &CObject::classCObject};
 
@@ -21,6 +24,8 @@ const MessageMap& CMother::GetThisMessageMap() {
     static const MessageMap map(&CPropertySheet::GetThisMessageMap(), {
         MapMessage(WM_PAINT, &CMother::OnPaint),
         MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
+        MapCommand(ID_FILE_OPEN, &CMother::OnFileOpen),
+        MapCommand(ID_EDIT_COPY, &CMother::OnEditCopy),
     });
     return map;
 }
@@ -92,17 +97,29 @@ void CMother::RemoveAnalysisPages() {
 BOOL CMother::OnInitDialog() {
     BOOL bResult = CPropertySheet::OnInitDialog();
     DragAcceptFiles(TRUE);
+    LoadAccelTable(IDR_SHEET_KEYS);
     return bResult;
 }
 
 void CMother::OnDropFiles(HDROP hDropInfo) {
-    UINT nLength = DragQueryFile(hDropInfo, 0, nullptr, 0);
-    if (nLength == 0) return;
-    // A name that does not fit is refused whole, never cut: the open of the
-    // empty name then fails as for a missing file.
-    if (DragQueryFile(hDropInfo, 0, g_szFileName, sizeof g_szFileName) == 0) g_szFileName[0] = '\0';
+    // No name delivered (none, or one too long for the buffer, which is
+    // refused whole rather than cut): the open file and its pages stay.
+    if (DragQueryFile(hDropInfo, 0, g_szFileName, sizeof g_szFileName) == 0) return;
     IdentifyFile(g_szFileName);
     Default();
+}
+
+// Ctrl+O: the Program page's Open..., whichever page is shown.
+void CMother::OnFileOpen() {
+    constexpr int kOpenButton = 1000;
+    g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(kOpenButton, BN_CLICKED));
+}
+
+// Ctrl+C: the open file's report, as orvane-info prints it.
+void CMother::OnEditCopy() {
+    if (g_bFileOpen != 1) return;
+    FileReport report = ReportFile(m_file.GetFilePath());
+    if (report.bReported) CopyTextToClipboard(FormatTextReport(report.json));
 }
 
 void CMother::OnPaint() {

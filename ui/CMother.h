@@ -40,4 +40,6 @@ public:
 protected:
     void OnPaint();
     void OnDropFiles(HDROP hDropInfo);
+    void OnFileOpen();
+    void OnEditCopy();
 };
