@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Resources.h"
 
+#include <cerrno>
 #include <cstring>
 
 CAnalyzerApp::CAnalyzerApp() { RegisterOrvaneResources(); }
@@ -30,8 +31,12 @@ BOOL CAnalyzerApp::InitInstance() {
     // The tail is one file name. One that does not fit the buffer is refused
     // whole, as a missing file: a cut name could name another file.
     size_t nLength = std::strlen(m_lpCmdLine);
-    if (nLength < sizeof g_szFileName) std::memcpy(g_szFileName, m_lpCmdLine, nLength + 1);
-    else g_szFileName[0] = '\0';
+    if (nLength < sizeof g_szFileName) {
+        std::memcpy(g_szFileName, m_lpCmdLine, nLength + 1);
+    } else {
+        g_szFileName[0] = '\0';
+        ReportUnopenedName(m_lpCmdLine, std::strerror(ENAMETOOLONG));
+    }
 
     g_pOpenPage = new COpenPage;
     m_pMuxPage = new CMuxPage;

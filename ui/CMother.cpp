@@ -11,6 +11,13 @@
 #include "Resources.h"
 #include "TextReport.h"
 
+#include <cstdio>
+
+void ReportUnopenedName(const char* pszName, const char* pszReason) {
+    std::fprintf(stderr, "%s: %s: %s\n", AfxGetApp() ? AfxGetApp()->m_pszAppName : "orvane",
+                 EscapeControls(pszName).c_str(), pszReason);
+}
+
 const CRuntimeClass CMother::classCMother = {"CMother", nullptr, &CObject::classCObject};
 
 CMother::CMother(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -35,14 +42,19 @@ INT_PTR CMother::DoModalWithFile(LPCTSTR pszName) {
     g_bVideoPageShown = 0;
     g_bAudioPageShown = 0;
     AddPage(g_pOpenPage);
-    if (pszName && *pszName) IdentifyFile(pszName);
+    if (pszName && *pszName) {
+        IdentifyFile(pszName);
+        // Said on standard error only: the window goes on as for no file.
+        if (!m_openError.strReason.empty()) ReportUnopenedName(pszName, m_openError.strReason.c_str());
+    }
     return DoModal();
 }
 
 int CMother::IdentifyFile(LPCTSTR pszName) {
     RemoveAnalysisPages();
     if (g_bFileOpen == 1) m_file.Close();
-    if (!m_file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite)) {
+    m_openError = CFileError{};
+    if (!m_file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite, &m_openError)) {
         g_bFileOpen = 0;
         return 0;
     }
