@@ -86,6 +86,8 @@ BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) {
     return TRUE;
 }
 
+void CDC::DescribeArea(LPCRECT, LPCTSTR, LPCTSTR) {}
+
 CFont* CDC::SelectObject(CFont* pFont) {
     CFont* pOld = m_pFont;
     m_pFont = pFont;

@@ -40,6 +40,10 @@ public:
 
     QFont GetCurrentFont() const;
 
+    // Tells screen readers what the picture drawn in the rectangle shows
+    // (a bar's value and scale). Only a window's paint context passes it on.
+    virtual void DescribeArea(LPCRECT lpRect, LPCTSTR lpszName, LPCTSTR lpszDescription);
+
     // The 3D colours and the text colour come from the window's palette, as
     // the user's colour scheme gives them: shadow is its dark role,
     // highlight its light role, text its window text.

@@ -1,6 +1,7 @@
 // Everything the application and its pages use of the window layer.
 #pragma once
 
+#include "AccessibleTexts.h"
 #include "Accelerators.h"
 #include "CBrush.h"
 #include "Clipboard.h"

@@ -19,8 +19,10 @@ extern const DialogTemplate kAudioPageTemplate;
 extern const DialogTemplate kVideoPageTemplate;
 extern const DialogTemplate kSystemPageTemplate;
 
-// The sheet's accelerator table (SheetKeys.cpp).
+// The sheet's accelerator table (SheetKeys.cpp) and what the pages tell
+// screen readers (AccessibleTexts.cpp).
 void RegisterSheetKeys();
+void RegisterPageAccessibleTexts();
 
 // Registers the templates, the logo, the icon and the help page. Safe to call
 // more than once.

@@ -100,8 +100,12 @@ void CAudioPage::PaintBar(CDC& dc) {
     GetWindowRect(&rcPage);
     rc.OffsetRect(int(rcFrame.left - rcPage.left), int(rcFrame.top - rcPage.top));
     const int32_t nInner = int32_t(rc.bottom - rc.top) - 6;
+    CRect rcScale = rc;
     rc.top = rc.bottom - (nInner * int32_t(m_nBitrate)) / kFullScaleKbps;
     dc.FillSolidRect(&rc, kBarColour);
+    CString strDescription;
+    strDescription.Format("%d kbit/s of %d", m_nBitrate, kFullScaleKbps);
+    dc.DescribeArea(&rcScale, "Bitrate bar", strDescription);
 }
 
 void CAudioPage::OnToggleUnit() {

@@ -55,6 +55,11 @@ int CBitrateBar::Draw(CDC* pDC) {
     CRect rcFill(b.nLeft, nFillTop, nRight, nBottom);
     pDC->FillRect(&rcFill, &brush);
 
+    // For screen readers: the value shown against the full scale.
+    CString strDescription;
+    strDescription.Format("%.3f Mbit/s of %.1f", b.dValue, b.dMax);
+    pDC->DescribeArea(&rcFrame, "Bitrate bar", strDescription);
+
     // Put the page's font back before ours goes.
     pDC->SelectObject(pOldFont);
     brush.DeleteObject();
