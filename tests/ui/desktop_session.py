@@ -395,6 +395,10 @@ def test_screen_reader(s, program, info, fixtures):
         check(acc.description == description and r.enabled(acc) == lit,
               f"{name!r}: {description!r}, {'lit' if lit else 'grey'}")
 
+    def labelled_by(acc):
+        return [rel.getTarget(0).name for rel in acc.getRelationSet()
+                if rel.getRelationType() == r.pyatspi.RELATION_LABELLED_BY]
+
     sysinfo = report["system"]
     for label, key_ in (("Audio_bound:", "audioBound"), ("Video_bound:", "videoBound"),
                         ("# stream id's in header:", "streamCount")):
@@ -413,10 +417,8 @@ def test_screen_reader(s, program, info, fixtures):
     check(bar.description == "%.3f Mbit/s of 1.5" % min(video["bitRate"], 1.5), "the Video bar describes its value")
     described("CSPS", "Constrained parameters flag set", video["csps"])
     described("Load matrix", "Load intra quantiser matrix flag set", video["loadMatrix"])
-    vbv = r.one("label", video["vbvSizeText"])
-    labelled = [rel.getTarget(0).name for rel in vbv.getRelationSet()
-                if rel.getRelationType() == r.pyatspi.RELATION_LABELLED_BY]
-    check(labelled == ["VBV buffer size:"], "the VBV value is labelled by its label")
+    check(labelled_by(r.one("label", video["vbvSizeText"])) == ["VBV buffer size:"],
+          "the VBV value is labelled by its label")
 
     r.show_tab("Audio 01")
     audio = report["audio"]
@@ -427,8 +429,8 @@ def test_screen_reader(s, program, info, fixtures):
     described("Padding", "Padding bit set", audio["padding"])
     described("Protection bit", "Protection bit set", audio["protectionBit"])
     described({"I": "I", "II": "II", "III": "III"}[audio["layer"]], "Layer " + audio["layer"], True)
-    field = r.one("label", audio["sampleFreq"] + " kHz") if not audio["sampleFreq"].endswith("kHz") else None
-    check(field is not None, "the sample frequency is shown")
+    freq = audio["sampleFreq"] if audio["sampleFreq"].endswith(" kHz") else audio["sampleFreq"] + " kHz"
+    check(labelled_by(r.one("label", freq)) == ["Sample freq.:"], "the sample frequency is labelled by its label")
     p.terminate()
     p.wait(LIMIT)
 
