@@ -6,7 +6,7 @@
 ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev
     qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra)
 # The end-to-end test under a real X server.
-ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils openbox xclip dbus at-spi2-core python3-pyatspi)
+ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils openbox xclip imagemagick dbus at-spi2-core python3-pyatspi)
 # The fuzz target.
 ORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
