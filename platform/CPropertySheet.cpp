@@ -3,7 +3,9 @@
 #include "Accelerators.h"
 #include "CFont.h"
 #include "CWinApp.h"
+#if ORVANE_FIRST_PAINT_EXIT
 #include "FirstPaintExit.h"
+#endif
 #include "UncoverPaints.h"
 #include "WindowWidget.h"
 
@@ -226,7 +228,9 @@ INT_PTR CPropertySheet::DoModal() {
 
     OnInitDialog();
     RepaintWhenUncovered(dialog);
+#if ORVANE_FIRST_PAINT_EXIT
     if (ExitAfterFirstPaintRequested()) CloseAfterFirstPaint(dialog);  // the start-up benchmark
+#endif
     QEventLoop loop;
     QObject::connect(dialog, &QDialog::finished, &loop, [&loop](int n) { loop.exit(n); });
     dialog->show();

@@ -5,6 +5,7 @@
 #include "NothingKept.h"
 #include "ResourceTable.h"
 #include "UncoverPaints.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -18,9 +19,6 @@
 
 #ifndef ORVANE_PROGRAM_NAME
 #define ORVANE_PROGRAM_NAME "orvane"
-#endif
-#ifndef ORVANE_VERSION
-#define ORVANE_VERSION "1.0"
 #endif
 
 namespace {

@@ -5,6 +5,7 @@
 #include "CMuxPage.h"
 #include "COpenPage.h"
 #include "CVideoPage.h"
+#include "FileName.h"
 #include "Globals.h"
 #include "Resources.h"
 
@@ -30,13 +31,8 @@ BOOL CAnalyzerApp::InitInstance() {
 
     // The tail is one file name. One that does not fit the buffer is refused
     // whole, as a missing file: a cut name could name another file.
-    size_t nLength = std::strlen(m_lpCmdLine);
-    if (nLength < sizeof g_szFileName) {
-        std::memcpy(g_szFileName, m_lpCmdLine, nLength + 1);
-    } else {
-        g_szFileName[0] = '\0';
-        ReportUnopenedName(m_lpCmdLine, std::strerror(ENAMETOOLONG));
-    }
+    SetFileName(m_lpCmdLine);
+    if (std::strlen(m_lpCmdLine) >= sizeof g_szFileName) ReportUnopenedName(m_lpCmdLine, std::strerror(ENAMETOOLONG));
 
     g_pOpenPage = new COpenPage;
     m_pMuxPage = new CMuxPage;

@@ -1,14 +1,29 @@
 #include "CBitrateBar.h"
 
 #include "Platform.h"
+#include "Texts.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // 0.8 pt as asked for (tenths of a point); the font maps it to a small
 // readable size.
 constexpr int kLabelPointSize = 8;
 constexpr COLORREF kFillColour = RGB(0x00, 0x00, 0x80);  // navy
+}
+
+BitrateBarInfo MbitRateBarInfo(int32_t nCdromPercent, int32_t nVideoCdPercent) {
+    return {15, 25, 20, 220, 0.0, 1.5, 1.0,
+            {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {nCdromPercent, "CDROM x1"},
+             {nVideoCdPercent, "VideoCD"}}};
+}
+
+void PaintRateBar(CDC& dc, BitrateBarInfo& info, double dValue) {
+    info.dValue = std::min(dValue, info.dMax);
+    CBitrateBar bar(info);
+    bar.Draw(&dc);
 }
 
 int CBitrateBar::Draw(CDC* pDC) {
@@ -56,9 +71,10 @@ int CBitrateBar::Draw(CDC* pDC) {
     pDC->FillRect(&rcFill, &brush);
 
     // For screen readers: the value shown against the full scale.
-    CString strDescription;
-    strDescription.Format("%.3f Mbit/s of %.1f", b.dValue, b.dMax);
-    pDC->DescribeArea(&rcFrame, "Bitrate bar", strDescription);
+    CString strScale;
+    strScale.Format(" of %.1f", b.dMax);
+    const std::string strDescription = MbitPerSecondText(b.dValue) + strScale.GetString();
+    pDC->DescribeArea(&rcFrame, "Bitrate bar", strDescription.c_str());
 
     // Put the page's font back before ours goes.
     pDC->SelectObject(pOldFont);

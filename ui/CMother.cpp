@@ -4,14 +4,17 @@
 #include "CAudioPage.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
+#include "ControlIds.h"
 #include "CVideoPage.h"
 #include "FileKind.h"
+#include "FileName.h"
 #include "Globals.h"
 #include "InfoReport.h"
 #include "Resources.h"
 #include "TextReport.h"
 
 #include <cstdio>
+#include <string>
 
 void ReportUnopenedName(const char* pszName, const char* pszReason) {
     std::fprintf(stderr, "%s: %s: %s\n", AfxGetApp() ? AfxGetApp()->m_pszAppName : "orvane",
@@ -114,17 +117,20 @@ BOOL CMother::OnInitDialog() {
 }
 
 void CMother::OnDropFiles(HDROP hDropInfo) {
-    // No name delivered (none, or one too long for the buffer, which is
-    // refused whole rather than cut): the open file and its pages stay.
-    if (DragQueryFile(hDropInfo, 0, g_szFileName, sizeof g_szFileName) == 0) return;
+    // No name delivered (none, or one too long for the name buffer, which
+    // is refused whole rather than cut): the open file and its pages stay.
+    UINT nLength = DragQueryFile(hDropInfo, 0, nullptr, 0);
+    if (nLength == 0 || nLength >= sizeof g_szFileName) return;
+    std::string strName(nLength + 1, '\0');
+    DragQueryFile(hDropInfo, 0, strName.data(), nLength + 1);
+    SetFileName({strName.data(), nLength});
     IdentifyFile(g_szFileName);
     Default();
 }
 
 // Ctrl+O: the Program page's Open..., whichever page is shown.
 void CMother::OnFileOpen() {
-    constexpr int kOpenButton = 1000;
-    g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(kOpenButton, BN_CLICKED));
+    g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(IDC_OPEN, BN_CLICKED));
 }
 
 // Ctrl+C: the open file's report, as orvane-info prints it.

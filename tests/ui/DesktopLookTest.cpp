@@ -6,6 +6,7 @@
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
+#include "ControlIds.h"
 #include "CVideoPage.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
@@ -123,8 +124,8 @@ TEST_F(DesktopLookTest, TheVideoFramesLinesStopAtTheWidthAndHeightDigits) {
         for (QWidget* w : page->GetWidget()->findChildren<QWidget*>())
             if (w->geometry().topLeft() == QPoint((152 * 6 + 2) / 4, (26 * 13 + 4) / 8)) frame = w->geometry();
         ASSERT_TRUE(frame.isValid());
-        const CRect width = ControlRect(page, 1052), height = ControlRect(page, 1053);
-        ASSERT_FALSE(Text(page, 1052).empty());
+        const CRect width = ControlRect(page, IDC_WIDTH), height = ControlRect(page, IDC_HEIGHT);
+        ASSERT_FALSE(Text(page, IDC_WIDTH).empty());
         // The top line is there beside the width and gone under it.
         EXPECT_EQ(image.pixel(frame.left() + 2, frame.top()), dark.rgb());
         EXPECT_EQ(PixelsOfColourInRow(image, frame.top(), int(width.left), int(width.right), dark), 0);

@@ -51,33 +51,25 @@ def wait_for(what, condition, limit=LIMIT):
         time.sleep(0.1)
 
 
-def free_display():
-    for n in range(150, 250):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    raise AssertionError("no free X display")
-
-
 class Session:
     """Xvfb and openbox of our own; everything started here is ended here."""
 
     def __init__(self):
         self.children = []
         self.tmp = tempfile.mkdtemp(prefix="orvane-desktop-")
-        for attempt in range(5):
-            self.display = free_display()
-            xvfb = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            os.environ["DISPLAY"] = self.display
-            try:
-                wait_for("the X server", lambda: xvfb.poll() is None and self.x_ok(), 30)
-                self.children.append(xvfb)
-                break
-            except AssertionError:
-                xvfb.kill()
-                xvfb.wait()
-        else:
-            raise AssertionError("no X server came up")
+        # The server picks a free display itself and says which.
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
+        self.children.append(xvfb)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise AssertionError("the X server did not start")
+        self.display = ":" + number
+        os.environ["DISPLAY"] = self.display
+        wait_for("the X server", self.x_ok)
         wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.children.append(wm)
         wait_for("the window manager", lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
@@ -133,9 +125,14 @@ def title(wid):
     return xdo("getwindowname", wid)
 
 
-def sheet_window(pid, caption):
-    return wait_for(f"the window titled {caption}",
-                    lambda: next((w for w in windows_of(pid) if title(w) == caption), None))
+def sheet_window(p, caption):
+    try:
+        return wait_for(f"the window titled {caption}",
+                        lambda: next((w for w in windows_of(p.pid) if title(w) == caption), None))
+    except AssertionError:
+        print("windows of the program:", [(w, title(w)) for w in windows_of(p.pid)],
+              "all windows:", xdo("search", "--onlyvisible", "--name", "."), "exit status:", p.poll())
+        raise
 
 
 def activate(wid, sheet=True):
@@ -248,7 +245,7 @@ def test_keys(s, program, info, fixtures):
     os.mkdir(work)
     shutil.copy(os.path.join(fixtures, "audio-mp2-48k.mp2"), os.path.join(work, "--help"))
     p = s.start(renamed, ["--", "--help"], cwd=work)
-    wid = sheet_window(p.pid, os.path.join(work, "--help"))
+    wid = sheet_window(p, os.path.join(work, "--help"))
     activate(wid)
     key("Return")
     check(p.wait(LIMIT) == 0, "'-- --help' opens the file --help; Return off the buttons is OK and ends it")
@@ -256,7 +253,7 @@ def test_keys(s, program, info, fixtures):
     # A name that cannot be opened: one line on standard error, then the
     # window as for no file. Ctrl+Q closes it.
     p = s.start(renamed, ["/nonexistent/clip.mpg"])
-    wid = sheet_window(p.pid, "Orvane")
+    wid = sheet_window(p, "Orvane")
     activate(wid)
     key("ctrl+q")
     check(p.wait(LIMIT) == 0, "Ctrl+Q closes the window")
@@ -266,7 +263,7 @@ def test_keys(s, program, info, fixtures):
     # The main run: a system stream.
     mpg = os.path.join(fixtures, "sys-mplex.mpg")
     p = s.start(renamed, [mpg])
-    wid = sheet_window(p.pid, mpg)
+    wid = sheet_window(p, mpg)
     r = Reader(p.pid)
     activate(wid)
     check(r.active_tab() == "System", "the sheet opens on the System tab")
@@ -387,7 +384,7 @@ def test_screen_reader(s, program, info, fixtures):
     mpg = os.path.join(fixtures, "sys-mplex.mpg")
     report = json.loads(subprocess.run([info, "--json", mpg], capture_output=True, text=True).stdout)[0]
     p = s.start(program, [mpg])
-    sheet_window(p.pid, mpg)
+    sheet_window(p, mpg)
     r = Reader(p.pid)
 
     def described(name, description, lit):

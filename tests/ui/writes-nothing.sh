@@ -18,16 +18,12 @@ done
 tmp=$(mktemp -d)
 home=$tmp/home
 mkdir -m 700 "$home" "$tmp/bin" "$tmp/wm"
-display=
-for n in $(seq 250 350); do
-    [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-done
-[ -n "$display" ] || { echo "no free X display"; exit 1; }
-
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and says which.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
 xvfb=$!
 wm=
 app=
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
     [ -n "$app" ] && kill "$app" 2>/dev/null
     [ -n "$wm" ] && kill "$wm" 2>/dev/null
@@ -36,11 +32,13 @@ cleanup() {
     rm -rf "$tmp"
 }
 trap cleanup EXIT
+for _ in $(seq 600); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || { echo "the X server did not start"; exit 1; }
+display=:$(head -1 "$tmp/display")
 export DISPLAY=$display
 # Waits up to a minute for a command to succeed.
 wait_until() {
-    local i
-    for i in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for _ in $(seq 600); do "$@" >/dev/null 2>&1 && return 0; sleep 0.1; done
     echo "timed out: $*"
     return 1
 }
@@ -74,6 +72,7 @@ xdotool key ctrl+o
 wait_until window_titled Open || exit 1
 focus "$(window_titled Open)" || exit 1
 xdotool key Escape
+# shellcheck disable=SC2317  # run through wait_until
 gone() { ! window_titled "$1" >/dev/null; }
 wait_until gone Open || exit 1
 # Help, then Escape in it.
@@ -86,6 +85,7 @@ wait_until gone "Orvane Help" || exit 1
 # Play: on the Program page, once the page has painted
 # (its paint enables Play): the picture has changed and holds still.
 picture() { import -window "$sheet" rgb:- 2>/dev/null | md5sum; }
+# shellcheck disable=SC2317  # run through wait_until
 settled() { local a b; a=$(picture); sleep 0.3; b=$(picture); [ "$a" = "$b" ] && [ "$a" != "$before" ]; }
 focus "$sheet" || exit 1
 before=$(picture)
