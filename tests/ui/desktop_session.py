@@ -324,21 +324,29 @@ def test_keys(s, program, info, fixtures):
     print("ok: Return on Play hands the file to the desktop")
 
     # F1 opens the help in a window of its own that does not block the
-    # sheet; a second F1 raises the same one; Return on Help as well.
+    # sheet; a second F1 raises the same one.
     key("F1")
     helps = wait_for("the help window", lambda: windows_of(p.pid, "Orvane Help"))
     activate(wid)
     key("ctrl+Page_Down")
     wait_for("the next tab with help open", lambda: r.active_tab() == "System")
-    r.focus(r.one("push button", "Help"))
-    key("Return")
-    time.sleep(0.5)
+    key("F1")
+    wait_for("the help window to be active again", lambda: xdo("getactivewindow") == helps[0])
     again = windows_of(p.pid, "Orvane Help")
     check(again == helps, f"help does not block the sheet and is shown once ({helps} then {again})")
     activate(helps[0], sheet=False)
     key("Escape")
     wait_for("the help window to close", lambda: not windows_of(p.pid, "Orvane Help"))
     check(p.poll() is None, "Escape in the help window closes only the help")
+    # Return on the Help button opens it.
+    activate(wid)
+    r.focus(r.one("push button", "Help"))
+    key("Return")
+    helps = wait_for("the help window from Return on Help", lambda: windows_of(p.pid, "Orvane Help"))
+    activate(helps[0], sheet=False)
+    key("Escape")
+    wait_for("the help window to close", lambda: not windows_of(p.pid, "Orvane Help"))
+    print("ok: Return on Help opens the help")
 
     # Ctrl+O from the System page: the file dialog. A file that is not MPEG
     # is reported; when the box closes the page under it is painted, and
