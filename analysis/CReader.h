@@ -21,6 +21,6 @@ public:
     virtual uint32_t Read(void* pBuf, uint32_t nCount) = 0;
     // Moves the position and returns it; positions past the end are allowed
     // (reads there deliver nothing), a move before the start stops at 0.
-    virtual uint32_t Seek(int32_t lOff, unsigned nFrom) = 0;
-    virtual uint32_t GetPosition() const = 0;
+    virtual uint64_t Seek(int64_t lOff, unsigned nFrom) = 0;
+    virtual uint64_t GetPosition() const = 0;
 };

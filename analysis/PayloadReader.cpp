@@ -12,12 +12,14 @@ uint32_t CPayloadReader::Read(void* pBuf, uint32_t nCount) {
     return static_cast<uint32_t>(nTake);
 }
 
-uint32_t CPayloadReader::Seek(int32_t lOff, unsigned nFrom) {
+uint64_t CPayloadReader::Seek(int64_t lOff, unsigned nFrom) {
     if (nFrom == begin) {
-        m_nPos = static_cast<uint32_t>(lOff);  // as the open file takes it
+        m_nPos = lOff < 0 ? 0 : static_cast<uint64_t>(lOff);
+    } else if (lOff < 0) {
+        const uint64_t nBack = static_cast<uint64_t>(-(lOff + 1)) + 1;  // no overflow at INT64_MIN
+        m_nPos = nBack > m_nPos ? 0 : m_nPos - nBack;
     } else {
-        const int64_t nNew = static_cast<int64_t>(m_nPos) + lOff;
-        m_nPos = nNew < 0 ? 0 : static_cast<uint64_t>(nNew);
+        m_nPos += static_cast<uint64_t>(lOff);
     }
     return GetPosition();
 }

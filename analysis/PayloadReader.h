@@ -22,8 +22,8 @@ public:
     // As CFile's: fewer bytes than asked only at the end, the rest of the
     // buffer untouched; seeks past the end allowed, before the start stop at 0.
     uint32_t Read(void* pBuf, uint32_t nCount) override;
-    uint32_t Seek(int32_t lOff, unsigned nFrom) override;
-    uint32_t GetPosition() const override { return static_cast<uint32_t>(m_nPos); }
+    uint64_t Seek(int64_t lOff, unsigned nFrom) override;
+    uint64_t GetPosition() const override { return m_nPos; }
     uint64_t GetLength() const { return m_abData.size(); }
 
 private:

@@ -9,6 +9,10 @@
 #include "PayloadReader.h"
 #include "StreamLayout.h"
 
+// "orvane: NAME: REASON" on standard error, for a name from the command line
+// that cannot be opened.
+void ReportUnopenedName(const char* pszName, const char* pszReason);
+
 class CMother : public CPropertySheet {
 public:
     static const CRuntimeClass classCMother;
@@ -43,6 +47,8 @@ public:
 
     StreamLayout m_layout{0, 0};
     CFile m_file;
+    // Why the last open failed; empty when it did not.
+    CFileError m_openError;
     int m_bTransport = 0;
     CPayloadReader m_videoPayload;
     CPayloadReader m_audioPayload;
@@ -54,4 +60,6 @@ protected:
 
     void OnPaint();
     void OnDropFiles(HDROP hDropInfo);
+    void OnFileOpen();
+    void OnEditCopy();
 };
