@@ -46,7 +46,7 @@ void VideoSection(std::string& s, const Json& j) {
     if (j["userData"].is_null())
         Line(s, "User data:", "(none)");
     else
-        Line(s, "User data:", "\"" + EscapeControls(j["userData"]) + "\"");
+        Line(s, "User data:", std::string(1, '"').append(EscapeControls(j["userData"])).append(1, '"'));
 }
 
 void AudioSection(std::string& s, const Json& j) {
