@@ -3,8 +3,11 @@
 #   ./test.sh                 build and run all tests
 #   ./test.sh --fuzz SECONDS  run the fuzz target under ASan and UBSan instead
 #                             (FUZZ_JOBS=N runs N processes in libFuzzer's fork mode)
+#   ./test.sh --package       build the Debian package and check it
+#                             (scripts/check-package.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
+ORVANE_SAY=test.sh
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 
@@ -23,6 +26,14 @@ if [ "${1:-}" = "--fuzz" ]; then
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 fuzz-corpus tests/fixtures
 fi
 
-ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}"
+if [ "${1:-}" = "--package" ]; then
+    ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_PACKAGE_PACKAGES[@]}"
+    exec scripts/check-package.sh
+fi
+
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_TEST_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}"
+# A tree that run.sh configured without the tests gets them now.
+configure_orvane ORVANE_TESTS=ON
+# shellcheck disable=SC2119  # no targets: everything
 build_orvane
 ctest --test-dir build --output-on-failure -j "$(nproc)"
