@@ -7,6 +7,9 @@
 #include "StreamLayout.h"
 #include "SystemStream.h"
 
+#include "Escape.h"
+
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -19,22 +22,16 @@ std::string Format(const char* pszFormat, double d) {
     return sz;
 }
 
-std::string HexBytes(const unsigned char* p, int n) {
-    std::string str;
-    char sz[4];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(sz, sizeof sz, i ? " %.2X" : "%.2X", p[i]);
-        str += sz;
-    }
-    return str;
-}
+Json NullOr(const char* psz) { return psz ? Json(psz) : Json(nullptr); }
 
 Json SystemPage(CFile& file, StreamLayout& layout) {
     std::vector<std::string> vMessages;
     const SystemHeaderInfo info =
         AnalyzeSystemStream(file, layout, [&](const char* psz) { vMessages.emplace_back(psz); });
     Json j;
-    j["rateBound"] = info.dRateBound;
+    // dRateBound is the integer rate_bound x 400 bit/s scaled by 1e-6; the
+    // rounding undoes the scaling exactly.
+    j["rateBound"] = std::llround(info.dRateBound * 1e6);
     j["rateBoundText"] = Format("%.3f Mbit/s", info.dRateBound);
     j["audioBound"] = info.nAudioBound;
     j["videoBound"] = info.nVideoBound;
@@ -52,29 +49,38 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
 Json VideoPage(CFile& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
-    static const double kFrameRates[9] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50,
-                                          60000.0 / 1001, 60};
-    const unsigned nRateCode = info.abHeader[3] & 0x0F;
+    const unsigned char* b = info.abHeader;
+    // Frame rates as exact fractions, by frame-rate code 1 to 8.
+    static const int kRates[9][2] = {{0, 1},     {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001},
+                                     {30, 1},    {50, 1},       {60000, 1001}, {60, 1}};
+    const unsigned nRateCode = b[3] & 0x0F;
+    const unsigned nBitRate = b[4] * 1024u + b[5] * 4u + (b[6] >> 6);
+    const unsigned nVbv = (b[6] & 0x1Fu) * 32u + (b[7] >> 3);
     Json j;
     j["offset"] = layout.m_nVideoOffset;
-    j["header"] = HexBytes(info.abHeader, 8);
-    j["width"] = std::atol(info.strWidth.c_str());
-    j["height"] = std::atol(info.strHeight.c_str());
-    j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    if (nRateCode >= 1 && nRateCode <= 8)
-        j["frameRate"] = kFrameRates[nRateCode];
-    else
+    j["header"] = HexBytes(b, 8);
+    j["width"] = b[0] * 16u + (b[1] >> 4);
+    j["height"] = (b[1] & 0x0Fu) * 256u + b[2];
+    j["frameRateCode"] = nRateCode;
+    if (nRateCode >= 1 && nRateCode <= 8) {
+        const auto [nNum, nDen] = kRates[nRateCode];
+        if (nDen == 1)
+            j["frameRate"] = nNum;
+        else
+            j["frameRate"] = static_cast<double>(nNum) / nDen;
+        j["frameRateFraction"] = std::to_string(nNum) + "/" + std::to_string(nDen);
+    } else {
         j["frameRate"] = nullptr;
-    j["bitRate"] = info.dBitRate;
+        j["frameRateFraction"] = nullptr;
+    }
+    j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
+    j["bitRate"] = nBitRate * 400u;
     j["bitRateText"] = info.strBitRate;
-    j["vbvSize"] = std::atol(info.strVbvSize.c_str());
+    j["vbvSize"] = nVbv * 2048u;  // units of 16 kbit
     j["vbvSizeText"] = info.strVbvSize;
-    j["csps"] = (info.abHeader[7] & 0x04) != 0;
-    j["loadMatrix"] = (info.abHeader[7] & 0x02) != 0;
-    if (info.bUserData)
-        j["userData"] = Latin1ToUtf8(info.strUserData);
-    else
-        j["userData"] = nullptr;
+    j["csps"] = (b[7] & 0x04) != 0;
+    j["loadMatrix"] = (b[7] & 0x02) != 0;
+    j["userData"] = info.bUserData ? Json(Latin1ToUtf8(info.strUserData)) : Json(nullptr);
     return j;
 }
 
@@ -87,26 +93,38 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["offset"] = layout.m_nAudioOffset;
     j["header"] = HexBytes(abHeader, 4);
     j["valid"] = info.bValid;
+    j["message"] = info.bValid ? Json(nullptr) : Json("This is not a valid MPEG audio header!");
+    static const char* const kKeys[] = {"mpegVersion", "mpegVersionText", "layer", "layerText",
+                                        "bitrate", "bitrateText", "sampleRate", "sampleRateText",
+                                        "mode", "modeText", "bands", "copyright", "original",
+                                        "padding", "protectionBit"};
     if (!info.bValid) {
-        j["message"] = "This is not a valid MPEG audio header!";
+        for (const char* pszKey : kKeys) j[pszKey] = nullptr;
         return j;
     }
     static const char* const kStd[] = {"1", "2", "2.5"};
     static const char* const kLayer[] = {nullptr, "I", "II", "III"};
-    static const char* const kMode[] = {"Stereo", "Joint stereo", "Dual channel", "Mono"};
-    j["codingStd"] = kStd[info.nCodingStd];
-    if (kLayer[info.nLayer])
-        j["layer"] = kLayer[info.nLayer];
+    static const char* const kMode[] = {"stereo", "jointStereo", "dualChannel", "mono"};
+    static const char* const kModeText[] = {"Stereo", "Joint stereo", "Dual channel", "Mono"};
+    static const int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
+    if (info.nCodingStd == CodingStd25)
+        j["mpegVersion"] = 2.5;
     else
-        j["layer"] = nullptr;
-    j["bitrate"] = info.nBitrate;
+        j["mpegVersion"] = info.nCodingStd == CodingStd1 ? 1 : 2;
+    j["mpegVersionText"] = kStd[info.nCodingStd];
+    j["layer"] = info.nLayer ? Json(info.nLayer) : Json(nullptr);
+    j["layerText"] = NullOr(kLayer[info.nLayer]);
+    // Index 0 is the free format, whose rate the header does not hold.
+    j["bitrate"] = info.nBitrate ? Json(info.nBitrate * 1000u) : Json(nullptr);
     j["bitrateText"] = std::to_string(info.nBitrate) + " kbit/s";
-    j["sampleFreq"] = std::string(info.pszSampleFreq) + " kHz";
-    j["mode"] = kMode[info.nMode];
-    if (info.nMode == ModeJointStereo)
-        j["bands"] = 4 * (info.nModeExtension + 1);
+    if (info.nSampleFreqIndex < 3)
+        j["sampleRate"] = kSampleRates[info.nSampleFreqIndex] >> static_cast<int>(info.nCodingStd);
     else
-        j["bands"] = nullptr;
+        j["sampleRate"] = nullptr;
+    j["sampleRateText"] = std::string(info.pszSampleFreq) + " kHz";
+    j["mode"] = kMode[info.nMode];
+    j["modeText"] = kModeText[info.nMode];
+    j["bands"] = info.nMode == ModeJointStereo ? Json(4 * (info.nModeExtension + 1)) : Json(nullptr);
     j["copyright"] = info.bCopyright;
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
@@ -130,45 +148,57 @@ std::string Latin1ToUtf8(const std::string& strBytes) {
     return str;
 }
 
-FileReport ReportFile(const std::string& strName) {
+FileReport UnopenedReport(const std::string& strName, const std::string& strError) {
     FileReport report;
-    report.json["file"] = strName;
+    Json& j = report.json;
+    // Every key in every file, null where it does not apply.
+    j["file"] = strName;
+    j["fileHex"] = IsValidUtf8(strName) ? Json(nullptr) : Json(HexBytes(strName));
+    for (const char* pszKey : {"path", "error", "kind", "container", "firstBytes", "reportText",
+                               "system", "video", "audio"})
+        j[pszKey] = nullptr;
+    if (!strError.empty()) {
+        report.strError = strError;
+        j["error"] = strError;
+    }
+    return report;
+}
+
+FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
     CFile file;
     CFileError error;
-    if (!file.Open(strName.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        report.strError = error.strReason;
-        report.json["error"] = error.strReason;
-        return report;
-    }
-    report.json["path"] = file.GetFilePath();
+    if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite,
+                   &error))
+        return UnopenedReport(strName, error.strReason);
+    FileReport report = UnopenedReport(strName, "");
+    Json& j = report.json;
+    if (!pszOpenName) j["path"] = file.GetFilePath();
 
     StreamLayout layout{0, 0};
     unsigned char abFirst[4];
     const FileKind kind = DetectFileKind(file, layout, abFirst);
+    j["firstBytes"] = HexBytes(abFirst, 4);
     switch (kind) {
     case FileKindAudio:
-        report.json["kind"] = "audio";
-        report.json["riff"] = abFirst[0] == 'R';
-        report.json["audio"] = AudioPage(file, layout);
+        j["kind"] = "audio";
+        if (abFirst[0] == 'R') j["container"] = "riff";
+        j["audio"] = AudioPage(file, layout);
         break;
     case FileKindVideo:
-        report.json["kind"] = "video";
-        report.json["video"] = VideoPage(file, layout);
+        j["kind"] = "video";
+        j["video"] = VideoPage(file, layout);
         break;
     case FileKindSystem: {
-        report.json["kind"] = "system";
-        Json jSystem = SystemPage(file, layout);
-        const bool bVideo = jSystem["videoFound"], bAudio = jSystem["audioFound"];
-        report.json["system"] = std::move(jSystem);
-        if (bVideo) report.json["video"] = VideoPage(file, layout);
-        if (bAudio) report.json["audio"] = AudioPage(file, layout);
+        j["kind"] = "system";
+        j["system"] = SystemPage(file, layout);
+        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout);
+        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout);
         break;
     }
     case FileKindNotMpeg: {
-        report.json["kind"] = "not MPEG";
-        report.json["firstBytes"] = HexBytes(abFirst, 4);
+        j["kind"] = "notMpeg";
         const std::string strReport = FormatNotMpegReport(abFirst);
-        report.json["report"] = Latin1ToUtf8(strReport);
+        j["reportText"] = Latin1ToUtf8(strReport);
         report.strError = strReport;
         return report;
     }

@@ -7,6 +7,5 @@
 
 std::string FormatTextReport(const Json& jFile);
 
-// Control characters and backslashes escaped, so that a report cannot steer
-// the terminal; the rest as it is.
-std::string EscapeControls(const std::string& str);
+// The --brief form: one line of the main values, without the newline.
+std::string FormatBriefReport(const Json& jFile);

@@ -44,15 +44,21 @@ const std::map<std::string, std::string>& kFrameRates = FrameRateTexts();
 
 void CheckAudio(const Json& j, const Row& r) {
     static const char* const kLayers[] = {"", "I", "II", "III"};
+    static const std::map<std::string, std::string> kModes = {
+        {"stereo", "stereo"}, {"joint stereo", "jointStereo"}, {"dual channel", "dualChannel"}, {"mono", "mono"}};
     ASSERT_TRUE(j["valid"].get<bool>());
     EXPECT_EQ(j["offset"], std::stoi(r.at("audio_offset")));
     EXPECT_EQ(j["header"], r.at("audio_header"));
-    EXPECT_EQ(j["codingStd"], r.at("mpeg_version"));
-    EXPECT_EQ(j["layer"], kLayers[std::stoi(r.at("layer"))]);
-    EXPECT_EQ(j["bitrate"], std::stoi(r.at("bitrate_kbps")));
+    EXPECT_EQ(j["mpegVersion"], std::stod(r.at("mpeg_version")));
+    EXPECT_EQ(j["mpegVersionText"], r.at("mpeg_version"));
+    EXPECT_EQ(j["layer"], std::stoi(r.at("layer")));
+    EXPECT_EQ(j["layerText"], kLayers[std::stoi(r.at("layer"))]);
+    EXPECT_EQ(j["bitrate"], std::stoi(r.at("bitrate_kbps")) * 1000);
     EXPECT_EQ(j["bitrateText"], r.at("bitrate_kbps") + " kbit/s");
-    EXPECT_EQ(j["sampleFreq"], KHz(r.at("sample_rate_hz")));
-    EXPECT_EQ(j["mode"], Capitalised(r.at("channel_mode")));
+    EXPECT_EQ(j["sampleRate"], std::stoi(r.at("sample_rate_hz")));
+    EXPECT_EQ(j["sampleRateText"], KHz(r.at("sample_rate_hz")));
+    EXPECT_EQ(j["mode"], kModes.at(r.at("channel_mode")));
+    EXPECT_EQ(j["modeText"], Capitalised(r.at("channel_mode")));
     EXPECT_EQ(j["protectionBit"], r.at("crc") == "no");  // the bit is set when no CRC follows
     EXPECT_EQ(j["copyright"], r.at("copyright") == "yes");
     EXPECT_EQ(j["original"], r.at("original") == "yes");
@@ -63,8 +69,13 @@ void CheckVideo(const Json& j, const Row& r) {
     EXPECT_EQ(j["width"], std::stoi(r.at("width")));
     EXPECT_EQ(j["height"], std::stoi(r.at("height")));
     EXPECT_EQ(j["frameRateText"], kFrameRates.at(r.at("frame_rate")));
-    EXPECT_NEAR(j["bitRate"].get<double>() * 1e6, std::stod(r.at("video_bitrate_bps")), 0.5);
-    EXPECT_EQ(j["vbvSize"], std::stoi(r.at("vbv_kbyte")));
+    const std::string strRate = r.at("frame_rate");  // ffprobe's exact fraction
+    EXPECT_EQ(j["frameRateFraction"], strRate);
+    const size_t nSlash = strRate.find('/');
+    EXPECT_DOUBLE_EQ(j["frameRate"].get<double>(),
+                     std::stod(strRate.substr(0, nSlash)) / std::stod(strRate.substr(nSlash + 1)));
+    EXPECT_EQ(j["bitRate"], std::stoll(r.at("video_bitrate_bps")));
+    EXPECT_EQ(j["vbvSize"], std::stoi(r.at("vbv_kbyte")) * 1024);
     EXPECT_EQ(j["vbvSizeText"], r.at("vbv_kbyte") + " kByte");
     EXPECT_EQ(j["csps"], r.at("constrained") == "yes");
     // No fixture has user data right behind its sequence header (the only
@@ -78,12 +89,12 @@ void CheckSystem(const Json& j, const Row& r) {
     ASSERT_EQ(h.size(), 8u);
     EXPECT_EQ(j["streamCount"], (h[1] - 6) / 3);
     const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
-    EXPECT_NEAR(j["rateBound"].get<double>(), nRate * 400 * 1e-6, 1e-9);
+    EXPECT_EQ(j["rateBound"], nRate * 400);
     EXPECT_EQ(j["audioBound"], h[5] >> 2);
     EXPECT_EQ(j["videoBound"], h[6] & 0x1F);
     if (r.at("pack_header_bytes") == "12") {
         // And for MPEG-1 streams those are the system header's fields.
-        EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);
+        EXPECT_EQ(j["rateBound"], std::stoll(r.at("rate_bound_bps")));
         EXPECT_EQ(j["streamCount"], (std::stoi(r.at("header_length")) - 6) / 3);
         EXPECT_EQ(j["audioBound"], std::stoi(r.at("audio_bound")));
         EXPECT_EQ(j["videoBound"], std::stoi(r.at("video_bound")));
@@ -106,12 +117,12 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         const std::string strPath = std::string(ORVANE_FIXTURES) + "/" + r.at("file");
         const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
         const Json jAll = Json::parse(p.strOut);
-        ASSERT_EQ(jAll.size(), 1u);
-        const Json& j = jAll[0];
+        ASSERT_EQ(jAll["files"].size(), 1u);
+        const Json& j = jAll["files"][0];
         const std::string strKind = r.at("kind");
         if (strKind == "notmpeg") {
             EXPECT_EQ(p.nStatus, 1);
-            EXPECT_EQ(j["kind"], "not MPEG");
+            EXPECT_EQ(j["kind"], "notMpeg");
             EXPECT_EQ(j["firstBytes"], r.at("first4"));
             continue;
         }
@@ -120,7 +131,7 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         EXPECT_EQ(j["kind"], strKind);
         if (strKind == "audio") {
             CheckAudio(j["audio"], r);
-            EXPECT_EQ(j["riff"], r.at("first4") == "52 49 46 46");
+            EXPECT_EQ(j["container"], r.at("first4") == "52 49 46 46" ? Json("riff") : Json(nullptr));
         } else if (strKind == "video") {
             EXPECT_EQ(j["video"]["offset"], 0);
             CheckVideo(j["video"], r);
@@ -131,7 +142,7 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             if (j["system"]["audioFound"].get<bool>())
                 CheckAudio(j["audio"], r);
             else
-                EXPECT_FALSE(j.contains("audio"));
+                EXPECT_TRUE(j["audio"].is_null());
         }
     }
 }
