@@ -12,6 +12,7 @@ if(ORVANE_GZIP)
   set(changelog ${changelog}.gz)
 endif()
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
+              ${CMAKE_SOURCE_DIR}/docs/orvane-info.schema.json
               ${CMAKE_CURRENT_LIST_DIR}/copyright ${changelog}
         DESTINATION ${ORVANE_DOCDIR})
 

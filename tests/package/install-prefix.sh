@@ -13,7 +13,7 @@ mkdir -p "$prefix/share/mime/packages"
 status=0
 HOME=$home cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
 files=(bin/orvane-info share/man/man1/orvane-info.1.gz share/doc/orvane/README.md
-       share/doc/orvane/LICENSE share/doc/orvane/copyright)
+       share/doc/orvane/LICENSE share/doc/orvane/copyright share/doc/orvane/orvane-info.schema.json)
 if [ -e "$build/ui/orvane" ]; then
     files+=(bin/orvane share/applications/orvane.desktop share/metainfo/invalid.orvane.Orvane.metainfo.xml
             share/man/man1/orvane.1.gz share/icons/hicolor/256x256/apps/orvane.png
