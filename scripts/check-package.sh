@@ -47,6 +47,14 @@ for f in ./usr/bin/orvane ./usr/bin/orvane-info ./usr/share/applications/orvane.
     grep -q " $f\$" <<<"$contents" || { echo "$deb lacks $f" >&2; exit 1; }
 done
 
+# The package links orvane-info like the rest (dpkg-shlibdeps sees its libraries).
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/bin/orvane-info >"build-deb/orvane-info.packaged"
+if ! readelf -l build-deb/orvane-info.packaged | grep -q 'Requesting program interpreter'; then
+    echo "check-package.sh: the packaged orvane-info is linked statically" >&2
+    exit 1
+fi
+rm -f build-deb/orvane-info.packaged
+
 say "lintian"
 lintian_out=$(lintian --info "$deb" 2>&1 | grep -v 'running with root privileges' || true)
 [ -n "$lintian_out" ] && echo "$lintian_out"
