@@ -20,7 +20,7 @@ ORVANE_SAY=run.sh
     else
         configure_orvane ORVANE_GUI=ON ORVANE_TESTS=OFF
     fi
-    build_orvane orvane orvane-info
+    build_targets orvane orvane-info
 )
 [ $# -gt 0 ] || set -- "$here/tests/fixtures/sys-mpeg1.mpg"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds Orvane and runs every test.
-#   ./test.sh                 build and run all tests
+#   ./test.sh                 build and run all tests in build/
+#   ./test.sh --asan          the same under AddressSanitizer and
+#                             UndefinedBehaviorSanitizer, in build-asan/
 #   ./test.sh --fuzz SECONDS  run the fuzz target under ASan and UBSan instead
 #                             (FUZZ_JOBS=N runs N processes in libFuzzer's fork mode)
 #   ./test.sh --package       build the Debian package and check it
 #                             (scripts/check-package.sh)
+# Warnings are errors when CI=true or ORVANE_WERROR=ON (the CI build).
 set -euo pipefail
 cd "$(dirname "$0")"
 ORVANE_SAY=test.sh
@@ -31,9 +34,21 @@ if [ "${1:-}" = "--package" ]; then
     exec scripts/check-package.sh
 fi
 
-ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_TEST_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}"
+werror=OFF
+if [ "${CI:-}" = true ] || [ "${ORVANE_WERROR:-OFF}" = ON ]; then werror=ON; fi
+
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_TEST_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}" \
+    "${ORVANE_CHECK_PACKAGES[@]}"
+if [ "${1:-}" = "--asan" ]; then
+    # Not -Werror: the instrumented code gives the compiler false alarms.
+    build_orvane build-asan -DORVANE_SANITIZE=ON -DORVANE_WERROR=OFF
+    # Leaks are checked too (Qt on the offscreen platform leaks nothing
+    # LeakSanitizer sees); any report fails the test that made it.
+    ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    exit
+fi
 # A tree that run.sh configured without the tests gets them now.
-configure_orvane ORVANE_TESTS=ON
-# shellcheck disable=SC2119  # no targets: everything
-build_orvane
+build_orvane build -DORVANE_WERROR="$werror" -DORVANE_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"

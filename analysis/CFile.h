@@ -51,7 +51,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
 
 private:
+#ifdef ORVANE_CFILE_BUFFER_SIZE  // the fuzz build makes it small, so refills happen
+    static constexpr uint32_t kBufferSize = ORVANE_CFILE_BUFFER_SIZE;
+#else
     static constexpr uint32_t kBufferSize = 256 * 1024;
+#endif
 
     int m_fd = -1;
     std::string m_strPath;

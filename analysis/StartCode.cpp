@@ -1,6 +1,7 @@
 #include "StartCode.h"
 
 #include "CFile.h"
+#include "StartCodes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -89,7 +90,7 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
         const uint32_t n = file.Read(abBlock, kBlockSize);
         if (n < 4) return false;
         // The positions of the block in increasing order; the first match counts.
-        for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, i + 1, n)) {
+        for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, static_cast<uint32_t>(i) + 1, n)) {
             if (bAccept(abBlock[i + 3])) {
                 // The read left the file at the end of the block.
                 file.Seek(i + 4 - static_cast<int32_t>(n), CFile::current);
@@ -105,7 +106,7 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
 
 uint8_t FindStreamStartCode(CFile& file) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [](uint8_t c) { return (c & 0xC0) != 0; }, nCode) ? nCode : 0;
+    return SearchStartCode(file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode) ? nCode : 0;
 }
 
 int FindGivenStartCode(CFile& file, uint8_t nWanted) {

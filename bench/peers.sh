@@ -14,7 +14,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 . scripts/packages.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine ffmpeg mediainfo python3
-build_orvane >/dev/null
+build_orvane build >/dev/null
 runs=${1:-40}
 info=build/tools/orvane-info
 # Every command runs on the same one core: moving between cores is most of
@@ -28,7 +28,8 @@ median() {  # hyperfine JSON files -> median seconds over all their runs
 }
 time_cmd() {  # name, runs, command...: one round of runs into $work/name-N.json
     local name=$1 n=$2; shift 2
-    local k=$(( $(ls "$work" | grep -c "^$name-") + 1 ))
+    local k=1
+    while [ -e "$work/$name-$k.json" ]; do k=$((k + 1)); done
     taskset -c "$cpu" hyperfine -N --style none --warmup 2 --runs "$n" --export-json "$work/$name-$k.json" \
         -- "$(printf '%q ' "$@")" >/dev/null 2>&1
 }

@@ -17,10 +17,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 . scripts/packages.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine python3
-build_orvane >/dev/null
+# A build of its own, with the first-paint hook the shipped program leaves out.
+build_orvane build-bench -DORVANE_FIRST_PAINT_EXIT=ON -DORVANE_TESTS=OFF >/dev/null
 runs=${1:-60}
-minimal=build/bench/minimal_dialog
-orvane=build/ui/orvane
+minimal=build-bench/bench/minimal_dialog
+orvane=build-bench/ui/orvane
 fixture=tests/fixtures/sys-mpeg1.mpg
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,6 +12,8 @@ ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config nlohmann-jso
 ORVANE_TEST_PACKAGES=(libgtest-dev python3-jsonschema appstream desktop-file-utils valgrind)
 # The end-to-end test under a real X server.
 ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils)
+# What the tests check the tree with.
+ORVANE_CHECK_PACKAGES=(shellcheck)
 # The fuzz target.
 ORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 # Building and checking the Debian package (scripts/check-package.sh).
@@ -79,9 +81,25 @@ configure_orvane() {
 
 # Builds TARGET... (default: everything) in build/, with the build tool's
 # progress.
-build_orvane() {
+build_targets() {
     local targets=()
     [ $# -gt 0 ] && targets=(--target "$@")
     say "building ${*:-everything} in build/"
     NINJA_STATUS="[%f/%t] " cmake --build build -j "$(nproc)" "${targets[@]}"
+}
+
+# build_orvane [DIR [CMAKE_OPTION...]]: configures DIR (build/ when not
+# given) once, again when options are given, and builds it.
+build_orvane() {
+    local dir=${1:-build} gen=()
+    [ $# -gt 0 ] && shift
+    command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        say "configuring $dir/ $*"
+        cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    elif [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "$@" >/dev/null
+    fi
+    say "building everything in $dir/"
+    NINJA_STATUS="[%f/%t] " cmake --build "$dir" -j "$(nproc)"
 }

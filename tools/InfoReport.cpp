@@ -6,21 +6,15 @@
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
+#include "Texts.h"
 
 #include "Escape.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-std::string Format(const char* pszFormat, double d) {
-    char sz[64];
-    std::snprintf(sz, sizeof sz, pszFormat, d);
-    return sz;
-}
 
 Json NullOr(const char* psz) { return psz ? Json(psz) : Json(nullptr); }
 
@@ -32,7 +26,7 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     // dRateBound is the integer rate_bound x 400 bit/s scaled by 1e-6; the
     // rounding undoes the scaling exactly.
     j["rateBound"] = std::llround(info.dRateBound * 1e6);
-    j["rateBoundText"] = Format("%.3f Mbit/s", info.dRateBound);
+    j["rateBoundText"] = MbitPerSecondText(info.dRateBound);
     j["audioBound"] = info.nAudioBound;
     j["videoBound"] = info.nVideoBound;
     j["streamCount"] = info.nStreamCount;
@@ -49,37 +43,33 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
 Json VideoPage(CFile& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
-    const unsigned char* b = info.abHeader;
     // Frame rates as exact fractions, by frame-rate code 1 to 8.
-    static const int kRates[9][2] = {{0, 1},     {24000, 1001}, {24, 1}, {25, 1}, {30000, 1001},
-                                     {30, 1},    {50, 1},       {60000, 1001}, {60, 1}};
-    const unsigned nRateCode = b[3] & 0x0F;
-    const unsigned nBitRate = b[4] * 1024u + b[5] * 4u + (b[6] >> 6);
-    const unsigned nVbv = (b[6] & 0x1Fu) * 32u + (b[7] >> 3);
+    static const int kRates[9][2] = {{0, 1},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
+                                     {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};
     Json j;
     j["offset"] = layout.m_nVideoOffset;
-    j["header"] = HexBytes(b, 8);
-    j["width"] = b[0] * 16u + (b[1] >> 4);
-    j["height"] = (b[1] & 0x0Fu) * 256u + b[2];
-    j["frameRateCode"] = nRateCode;
-    if (nRateCode >= 1 && nRateCode <= 8) {
-        const auto [nNum, nDen] = kRates[nRateCode];
+    j["header"] = HexBytes(info.abHeader, 8);
+    j["width"] = info.nWidth;
+    j["height"] = info.nHeight;
+    j["frameRateCode"] = info.nFrameRateCode;
+    if (FrameRateText(info.nFrameRateCode)) {
+        const auto [nNum, nDen] = kRates[info.nFrameRateCode];
         if (nDen == 1)
             j["frameRate"] = nNum;
         else
-            j["frameRate"] = static_cast<double>(nNum) / nDen;
+            j["frameRate"] = FrameRateValue(info.nFrameRateCode);
         j["frameRateFraction"] = std::to_string(nNum) + "/" + std::to_string(nDen);
     } else {
         j["frameRate"] = nullptr;
         j["frameRateFraction"] = nullptr;
     }
     j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    j["bitRate"] = nBitRate * 400u;
+    j["bitRate"] = info.nBitRateValue * 400u;
     j["bitRateText"] = info.strBitRate;
-    j["vbvSize"] = nVbv * 2048u;  // units of 16 kbit
+    j["vbvSize"] = VbvSizeKByte(info.nVbvValue) * 1024u;
     j["vbvSizeText"] = info.strVbvSize;
-    j["csps"] = (b[7] & 0x04) != 0;
-    j["loadMatrix"] = (b[7] & 0x02) != 0;
+    j["csps"] = info.bConstrained;
+    j["loadMatrix"] = info.bLoadIntraMatrix;
     j["userData"] = info.bUserData ? Json(Latin1ToUtf8(info.strUserData)) : Json(nullptr);
     return j;
 }
@@ -93,7 +83,7 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["offset"] = layout.m_nAudioOffset;
     j["header"] = HexBytes(abHeader, 4);
     j["valid"] = info.bValid;
-    j["message"] = info.bValid ? Json(nullptr) : Json("This is not a valid MPEG audio header!");
+    j["message"] = info.bValid ? Json(nullptr) : Json(static_cast<const char*>(kInvalidAudioHeaderText));
     static const char* const kKeys[] = {"mpegVersion", "mpegVersionText", "layer", "layerText",
                                         "bitrate", "bitrateText", "sampleRate", "sampleRateText",
                                         "mode", "modeText", "bands", "copyright", "original",
@@ -102,29 +92,26 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
         for (const char* pszKey : kKeys) j[pszKey] = nullptr;
         return j;
     }
-    static const char* const kStd[] = {"1", "2", "2.5"};
-    static const char* const kLayer[] = {nullptr, "I", "II", "III"};
     static const char* const kMode[] = {"stereo", "jointStereo", "dualChannel", "mono"};
-    static const char* const kModeText[] = {"Stereo", "Joint stereo", "Dual channel", "Mono"};
     static const int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
     if (info.nCodingStd == CodingStd25)
         j["mpegVersion"] = 2.5;
     else
         j["mpegVersion"] = info.nCodingStd == CodingStd1 ? 1 : 2;
-    j["mpegVersionText"] = kStd[info.nCodingStd];
+    j["mpegVersionText"] = CodingStdText(info.nCodingStd);
     j["layer"] = info.nLayer ? Json(info.nLayer) : Json(nullptr);
-    j["layerText"] = NullOr(kLayer[info.nLayer]);
+    j["layerText"] = NullOr(LayerText(info.nLayer));
     // Index 0 is the free format, whose rate the header does not hold.
     j["bitrate"] = info.nBitrate ? Json(info.nBitrate * 1000u) : Json(nullptr);
-    j["bitrateText"] = std::to_string(info.nBitrate) + " kbit/s";
+    j["bitrateText"] = KbitPerSecondText(info.nBitrate);
     if (info.nSampleFreqIndex < 3)
         j["sampleRate"] = kSampleRates[info.nSampleFreqIndex] >> static_cast<int>(info.nCodingStd);
     else
         j["sampleRate"] = nullptr;
-    j["sampleRateText"] = std::string(info.pszSampleFreq) + " kHz";
+    j["sampleRateText"] = SampleFreqText(info.pszSampleFreq);
     j["mode"] = kMode[info.nMode];
-    j["modeText"] = kModeText[info.nMode];
-    j["bands"] = info.nMode == ModeJointStereo ? Json(4 * (info.nModeExtension + 1)) : Json(nullptr);
+    j["modeText"] = ModeText(info.nMode);
+    j["bands"] = info.nMode == ModeJointStereo ? Json(BandCount(info.nModeExtension)) : Json(nullptr);
     j["copyright"] = info.bCopyright;
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
@@ -137,7 +124,8 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;
     str.reserve(strBytes.size());
-    for (unsigned char c : strBytes) {
+    for (char cByte : strBytes) {
+        const auto c = static_cast<unsigned char>(cByte);
         if (c < 0x80) {
             str += static_cast<char>(c);
         } else {

@@ -4,6 +4,7 @@
 #include "InfoReport.h"
 #include "StdinCopy.h"
 #include "TextReport.h"
+#include "Version.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-#ifndef ORVANE_VERSION
-#define ORVANE_VERSION "1.0"
-#endif
 
 namespace {
 
