@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Orvane and opens a file in the desktop program:
 #   ./run.sh [FILE]   FILE (default: the bundled sample system stream); all
 #                     arguments together are the program's command line, so a

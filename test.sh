@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Orvane and runs every test.
 #   ./test.sh                 build and run all tests in build/
 #   ./test.sh --asan          the same under AddressSanitizer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one open file of the program: read-only, positioned, with a read-ahead
 // buffer so that the 2048-byte block reads and short seeks back of the
 // start-code search do not each cost a system call.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StartCode.h"
 
 #include "CFile.h"

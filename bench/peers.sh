@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Benchmarks whole processes side by side, median of several runs:
 #  (a) orvane-info against `ffprobe -v error -show_streams` and `mediainfo`
 #      on every fixture;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up to first paint, whole processes side by side on Qt's offscreen
 # platform, median of several runs: the time from process start until the
 # window has been painted once and the program has ended, and the peak memory

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The documents every install carries, and the Debian package that
 # `cpack -G DEB` makes of an install (scripts/check-package.sh builds and
 # checks it). Included from the top-level CMakeLists.txt.

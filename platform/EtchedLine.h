@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static of an etched horizontal line: dark grey along its top row and
 // white one row below, as DrawEdge draws an etched top edge.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static of a grey frame: a one-pixel grey rectangle, inside a sunken
 // one-pixel edge when the template asks for a static edge.
 #pragma once

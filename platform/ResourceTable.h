@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's resources by id: dialog templates and bitmaps (the latter as
 // Qt resource paths). The resource library registers them at start-up.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs Orvane's desktop assets: the icon into the hicolor theme, the
 # desktop entry and the AppStream metainfo. Included from res/CMakeLists.txt;
 # GNUInstallDirs is already included by the top-level CMakeLists.txt.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates Orvane's bitmaps from the drawings in this script:
 #   logo134.bmp                     the 195 x 14 logo, 4 bits per pixel, 16-entry palette
 #   icons/scalable/orvane.svg       the program icon as drawn on a 128 grid

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package in build-deb/ (Release, orvane-info linked like
 # the rest, the distribution's hardening flags) and checks it:
 #   - lists its control fields and files (dpkg-deb --info, --contents);

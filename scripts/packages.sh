@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by run.sh and test.sh: installs the Debian packages a step needs
 # when they are missing, and builds the tree in build/.
 # shellcheck shell=bash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts for the terminal and for JSON: names and texts from a file are bytes
 // that may hold anything.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InfoReport.h"
 
 #include "AudioHeader.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What orvane-info reports of one file: the values of each page the desktop
 // program would show for it, in the order it would show them.
 #pragma once

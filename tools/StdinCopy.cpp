@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "StdinCopy.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input as a file the analyses can open: copied into memory (an
 // anonymous memory file), at most kMaxBytes of it; what lies beyond is
 // left unread, as if the input ended there.

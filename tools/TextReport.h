@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of orvane-info's report.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info: the command-line twin of the desktop program. For each file it
 // prints the values of the pages the desktop program would show.
 #include "Escape.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CMother.h"
 
 #include "CAnalyzerApp.h"

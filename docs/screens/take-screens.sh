@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the screenshots in this directory: the built program under Xvfb on
 # fixtures, one picture per page shown. Needs xvfb, xdotool, imagemagick.
 #   docs/screens/take-screens.sh [BUILD_DIR]

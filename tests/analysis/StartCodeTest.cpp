@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CFile.h"
 #include "StartCode.h"
 #include "TestFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: identification and the three analyses, run on the bytes
 // as a file, the way the pages run them; then orvane-info's report of the
 // file in both forms (escaping, Latin-1 to UTF-8). The read-ahead buffer is

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # `cmake --install` into a prefix under $HOME puts every file where the
 # desktop looks and refreshes that prefix's desktop and MIME databases; an
 # install into a staging tree (DESTDIR) leaves the caches to the package

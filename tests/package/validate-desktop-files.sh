@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The AppStream metainfo (appstreamcli, offline), the desktop entry
 # (desktop-file-validate) and the built manual pages (man's own warnings)
 # pass their validators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info's command-line conventions: standard input, write errors,
 // names that are not printable UTF-8, the brief form, and the JSON document
 // written one file at a time.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info on real files from public encoders and muxers, against the
 // values that ffprobe, mediainfo and a hand reading of the bytes give
 // (tests/fixtures/expected.tsv; tests/fixtures/README.md says which is which).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info as a process: usage, errors, exit status and the text form.
 #include "RunProcess.h"
 #include "TestFiles.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # orvane-info under valgrind's memcheck on every fixture, in each output
 # form and from standard input: no invalid access, no use of uninitialised
 # values, no leak. Exit 77 (skipped) without valgrind.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # Validates orvane-info --json against docs/orvane-info.schema.json: every
 # fixture, and files made here for the other shapes (an unopened file, a file
 # that is not MPEG, an invalid and a cut audio header, a name that is not

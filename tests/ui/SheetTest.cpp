@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application and the sheet with the Program page: start-up with and
 // without a file, drops, the Open dialog, Play and the caption.
 #include "CAnalyzerApp.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the built program on a file under a private X server and checks that
 # its window's title becomes the file's absolute path and that it carries
 # the program's icon. Exit 77 (skipped)
