@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every source file (C++, CMake, shell, Python) opens with its licence line:
 # the first line, or the second after a shebang.
 set -euo pipefail
