@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "CDialog.h"
 
+#include "AccessibleTexts.h"
 #include "CFont.h"
 #include "DialogControls.h"
 #include "DialogUnits.h"
@@ -43,6 +44,7 @@ bool CDialog::CreateFromTemplate(QWidget* pParent) {
         return false;
     }
     for (const DialogControl& c : t->controls) AddControl(CreateControl(c, this, units));
+    ApplyAccessibleTexts(this, int(m_nIDTemplate));
     OnInitDialog();
     return true;
 }

@@ -7,12 +7,12 @@
 # Packages to build and run the program (xdg-utils: Play opens the file
 # through xdg-open).
 ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config nlohmann-json3-dev
-    qt6-base-dev fonts-dejavu-core fonts-dejavu-extra xdg-utils)
+    qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra xdg-utils)
 # The test libraries and checkers: GoogleTest, the JSON Schema validator,
 # the AppStream validator, valgrind for the memory checks.
 ORVANE_TEST_PACKAGES=(libgtest-dev python3-jsonschema appstream desktop-file-utils valgrind)
 # The end-to-end test under a real X server.
-ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils)
+ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils openbox xclip imagemagick dbus at-spi2-core python3-pyatspi)
 # What the tests check the tree with.
 ORVANE_CHECK_PACKAGES=(shellcheck)
 # The fuzz target.
