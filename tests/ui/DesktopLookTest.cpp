@@ -107,9 +107,11 @@ TEST_F(DesktopLookTest, UnderADarkPaletteTheBarLabelsReadAndTheLogoShowsThePage)
         EXPECT_EQ(image.pixel(23, 13), qRgb(25, 25, 25));
         EXPECT_EQ(image.pixel(24, 14), qRgb(90, 90, 90));
         // The logo's background is the page's.
-        for (QWidget* w : page->GetWidget()->findChildren<QWidget*>())
-            if (auto* label = qobject_cast<QLabel*>(w); label && !label->pixmap().isNull())
+        for (QWidget* w : page->GetWidget()->findChildren<QWidget*>()) {
+            if (auto* label = qobject_cast<QLabel*>(w); label && !label->pixmap().isNull()) {
                 EXPECT_EQ(image.pixel(label->geometry().topLeft()), window.rgb());
+            }
+        }
     });
 }
 
