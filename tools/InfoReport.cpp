@@ -5,6 +5,7 @@
 #include "CFile.h"
 #include "FileKind.h"
 #include "SequenceHeader.h"
+#include "StreamDetails.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
 #include "Texts.h"
@@ -38,10 +39,11 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     j["videoFound"] = info.bVideoFound != 0;
     j["audioFound"] = info.bAudioFound != 0;
     j["messages"] = vMessages;
+    AddProgramStreams(j, info);
     return j;
 }
 
-Json VideoPage(CFile& file, const StreamLayout& layout) {
+Json VideoPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
     // Frame rates as exact fractions, by frame-rate code 1 to 8.
@@ -72,10 +74,11 @@ Json VideoPage(CFile& file, const StreamLayout& layout) {
     j["csps"] = info.bConstrained;
     j["loadMatrix"] = info.bLoadIntraMatrix;
     j["userData"] = info.bUserData ? Json(Latin1ToUtf8(info.strUserData)) : Json(nullptr);
+    if (bDetails) AddVideoDetails(j, info);
     return j;
 }
 
-Json AudioPage(CFile& file, const StreamLayout& layout) {
+Json AudioPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CFile::begin);
     const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
@@ -117,6 +120,7 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
     j["protectionBit"] = info.bProtectionBit;
+    if (bDetails) AddAudioDetails(j, info);
     return j;
 }
 
@@ -143,7 +147,7 @@ FileReport UnopenedReport(const std::string& strName, const std::string& strErro
     // Every key in every file, null where it does not apply.
     j["file"] = strName;
     j["fileHex"] = IsValidUtf8(strName) ? Json(nullptr) : Json(HexBytes(strName));
-    for (const char* pszKey : {"path", "error", "kind", "container", "firstBytes", "reportText",
+    for (const char* pszKey : {"path", "error", "kind", "container", "id3v2Tag", "firstBytes", "reportText",
                                "system", "video", "audio"})
         j[pszKey] = nullptr;
     if (!strError.empty()) {
@@ -153,7 +157,7 @@ FileReport UnopenedReport(const std::string& strName, const std::string& strErro
     return report;
 }
 
-FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
+FileReport ReportFile(const std::string& strName, bool bDetails, const char* pszOpenName) {
     CFile file;
     CFileError error;
     if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite,
@@ -165,28 +169,30 @@ FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
 
     StreamLayout layout{0, 0};
     unsigned char abFirst[4];
-    const FileKind kind = DetectFileKind(file, layout, abFirst);
+    std::string strNote;
+    const FileKind kind = DetectFileKind(file, layout, abFirst, &strNote);
     j["firstBytes"] = HexBytes(abFirst, 4);
+    j["id3v2Tag"] = kind == FileKindAudio && abFirst[0] == 'I';
+    if (kind != FileKindNotMpeg && abFirst[0] == 'R') j["container"] = "riff";  // also a Video CD track file
     switch (kind) {
     case FileKindAudio:
         j["kind"] = "audio";
-        if (abFirst[0] == 'R') j["container"] = "riff";
-        j["audio"] = AudioPage(file, layout);
+        j["audio"] = AudioPage(file, layout, bDetails);
         break;
     case FileKindVideo:
         j["kind"] = "video";
-        j["video"] = VideoPage(file, layout);
+        j["video"] = VideoPage(file, layout, bDetails);
         break;
     case FileKindSystem: {
         j["kind"] = "system";
         j["system"] = SystemPage(file, layout);
-        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout);
-        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout);
+        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout, bDetails);
+        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout, bDetails);
         break;
     }
     case FileKindNotMpeg: {
         j["kind"] = "notMpeg";
-        const std::string strReport = FormatNotMpegReport(abFirst);
+        const std::string strReport = FormatNotMpegReport(abFirst, strNote);
         j["reportText"] = Latin1ToUtf8(strReport);
         report.strError = strReport;
         return report;

@@ -2,6 +2,7 @@
 #include "TextReport.h"
 
 #include "Escape.h"
+#include "StreamDetails.h"
 #include "Texts.h"
 
 #include <cstdio>
@@ -37,6 +38,7 @@ void SystemSection(std::string& s, const Json& j) {
                                  {"audioLock", "Audio lock"}, {"videoLock", "Video lock"}}));
     for (const auto& jMessage : j["messages"])
         Line(s, "Message:", jMessage.get<std::string>());
+    ProgramStreamLines(s, j);
 }
 
 void VideoSection(std::string& s, const Json& j) {
@@ -51,6 +53,7 @@ void VideoSection(std::string& s, const Json& j) {
         Line(s, "User data:", "(none)");
     else
         Line(s, "User data:", std::string(1, '"').append(EscapeForTerminal(j["userData"])).append(1, '"'));
+    VideoDetailLines(s, j);
 }
 
 void AudioSection(std::string& s, const Json& j) {
@@ -66,7 +69,7 @@ void AudioSection(std::string& s, const Json& j) {
     Line(s, "Sample freq.:", j["sampleRateText"]);
     std::string strMode = j["modeText"];
     if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
-    Line(s, "Mode:", strMode);
+    Line(s, "Mode:", AudioModeText(j, strMode));
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
 }
@@ -84,6 +87,7 @@ const char* KindText(const Json& jFile) {
 std::string FormatTextReport(const Json& jFile) {
     std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
     if (jFile["container"] == "riff") s += " in a RIFF file";
+    if (jFile["id3v2Tag"] == true) s += " behind an ID3v2 tag";
     s += '\n';
     if (!jFile["system"].is_null()) SystemSection(s, jFile["system"]);
     if (!jFile["video"].is_null()) VideoSection(s, jFile["video"]);

@@ -22,6 +22,9 @@ const char kUsage[] =
     "\n"
     "      --json     print one JSON document with an object per file\n"
     "      --brief    print one line per file: name, kind and the main values\n"
+    "      --details  also what the pages do not show: MPEG version, profile and\n"
+    "                 level, chroma format, scan, aspect ratio, variable bit rate,\n"
+    "                 the Layer III mode extension\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "      --         end of the options: every later argument is a file\n"
@@ -76,6 +79,7 @@ enum class Form { Text, Brief, Json };
 
 int main(int argc, char** argv) {
     Form form = Form::Text;
+    bool bDetails = false;
     std::vector<std::string> vFiles;
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
@@ -88,6 +92,8 @@ int main(int argc, char** argv) {
             const Form wanted = str == "--json" ? Form::Json : Form::Brief;
             if (form != Form::Text && form != wanted) return Usage("--json and --brief exclude each other");
             form = wanted;
+        } else if (str == "--details") {
+            bDetails = true;
         } else if (str == "--help" || str == "-h") {
             std::fputs(kUsage, stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
@@ -110,9 +116,9 @@ int main(int argc, char** argv) {
         // so memory stays flat for any number of files.
         FileReport report;
         if (strName != "-")
-            report = ReportFile(strName);
+            report = ReportFile(strName, bDetails);
         else if (const char* pszCopy = stdinCopy.OpenName())
-            report = ReportFile(strName, pszCopy);
+            report = ReportFile(strName, bDetails, pszCopy);
         else
             report = UnopenedReport(strName, stdinCopy.Error());
         if (!report.bReported) {

@@ -67,8 +67,9 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
 
     CAnalyzerApp* pApp = GetAnalyzerApp();
     unsigned char abFirst[4];
+    std::string strNote;  // a WAVE that is not MPEG: the line naming its format
     CPropertyPage* pPage = nullptr;
-    switch (DetectFileKind(m_file, m_layout, abFirst)) {
+    switch (DetectFileKind(m_file, m_layout, abFirst, &strNote)) {
     case FileKindAudio: pPage = pApp->m_pAudioPage; break;
     case FileKindVideo: pPage = pApp->m_pVideoPage; break;
     case FileKindSystem: pPage = pApp->m_pMuxPage; break;
@@ -81,7 +82,7 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
     }
     // Owned by the sheet once its window exists; the file named on the
     // command line is reported before it does.
-    MessageBox(CString::FromLatin1(FormatNotMpegReport(abFirst)), pszName, MB_OK);
+    MessageBox(CString::FromLatin1(FormatNotMpegReport(abFirst, strNote)), pszName, MB_OK);
     m_file.Close();
     g_bFileOpen = 0;
     return 0;

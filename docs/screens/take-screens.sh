@@ -50,5 +50,7 @@ shoot "$fixtures/video-mpeg2enc.m1v" video-mpeg2enc video
 shoot "$fixtures/audio-mp3-44k.mp3" audio-mp3-44k audio
 shoot "$fixtures/audio-mpeg25-8k.mp3" audio-mpeg25-8k audio
 shoot "$fixtures/audio-mono-crc.mp3" audio-mono-crc audio
+shoot "$fixtures/ps-dvd.mpg" ps-dvd system video audio
+shoot "$fixtures/id3-lame.mp3" id3-lame audio
 program=$build/docs/screens/orvane_dark_sheet
 shoot "$fixtures/sys-mplex.mpg" sys-mplex-dark system video audio
