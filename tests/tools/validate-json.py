@@ -46,9 +46,12 @@ with tempfile.TemporaryDirectory() as tmp:
     run = subprocess.run([os.fsencode(info), b'--json', *names, *extra, b'-'], stdin=stdin,
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     doc = json.loads(run.stdout)
+    details = subprocess.run([os.fsencode(info), b'--json', b'--details', *names],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    detailed = json.loads(details.stdout)
 
 failures = 0
-for error in validator.iter_errors(doc):
+for error in [*validator.iter_errors(doc), *validator.iter_errors(detailed)]:
     failures += 1
     where = '/'.join(str(p) for p in error.absolute_path)
     print(f'{where}: {error.message}')
