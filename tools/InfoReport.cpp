@@ -43,7 +43,7 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     return j;
 }
 
-Json VideoPage(CFile& file, const StreamLayout& layout, bool bDetails) {
+Json VideoPage(CFile& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
     // Frame rates as exact fractions, by frame-rate code 1 to 8.
@@ -74,11 +74,11 @@ Json VideoPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     j["csps"] = info.bConstrained;
     j["loadMatrix"] = info.bLoadIntraMatrix;
     j["userData"] = info.bUserData ? Json(Latin1ToUtf8(info.strUserData)) : Json(nullptr);
-    if (bDetails) AddVideoDetails(j, info);
+    AddVideoDetails(j, info);
     return j;
 }
 
-Json AudioPage(CFile& file, const StreamLayout& layout, bool bDetails) {
+Json AudioPage(CFile& file, const StreamLayout& layout) {
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CFile::begin);
     const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
@@ -94,6 +94,7 @@ Json AudioPage(CFile& file, const StreamLayout& layout, bool bDetails) {
                                         "padding", "protectionBit"};
     if (!info.bValid) {
         for (const char* pszKey : kKeys) j[pszKey] = nullptr;
+        AddAudioDetails(j, info);
         return j;
     }
     static const char* const kMode[] = {"stereo", "jointStereo", "dualChannel", "mono"};
@@ -120,7 +121,7 @@ Json AudioPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
     j["protectionBit"] = info.bProtectionBit;
-    if (bDetails) AddAudioDetails(j, info);
+    AddAudioDetails(j, info);
     return j;
 }
 
@@ -157,7 +158,7 @@ FileReport UnopenedReport(const std::string& strName, const std::string& strErro
     return report;
 }
 
-FileReport ReportFile(const std::string& strName, bool bDetails, const char* pszOpenName) {
+FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
     CFile file;
     CFileError error;
     if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite,
@@ -177,17 +178,17 @@ FileReport ReportFile(const std::string& strName, bool bDetails, const char* psz
     switch (kind) {
     case FileKindAudio:
         j["kind"] = "audio";
-        j["audio"] = AudioPage(file, layout, bDetails);
+        j["audio"] = AudioPage(file, layout);
         break;
     case FileKindVideo:
         j["kind"] = "video";
-        j["video"] = VideoPage(file, layout, bDetails);
+        j["video"] = VideoPage(file, layout);
         break;
     case FileKindSystem: {
         j["kind"] = "system";
         j["system"] = SystemPage(file, layout);
-        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout, bDetails);
-        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout, bDetails);
+        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout);
+        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout);
         break;
     }
     case FileKindNotMpeg: {

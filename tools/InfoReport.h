@@ -14,10 +14,10 @@ struct FileReport {
     Json json;               // the report, JSON version 2 (also for a file not reported)
 };
 
-// The report of the file named strName; with bDetails also what the pages
-// do not show (StreamDetails.h). pszOpenName, when given, is what is opened
-// instead (standard input's copy), and the report has no path.
-FileReport ReportFile(const std::string& strName, bool bDetails = false, const char* pszOpenName = nullptr);
+// The report of the file named strName, with also what the pages do not
+// show (StreamDetails.h). pszOpenName, when given, is what is opened instead
+// (standard input's copy), and the report has no path.
+FileReport ReportFile(const std::string& strName, const char* pszOpenName = nullptr);
 
 // The report of a file that could not be opened, for the reason given.
 FileReport UnopenedReport(const std::string& strName, const std::string& strError);

@@ -41,7 +41,7 @@ void SystemSection(std::string& s, const Json& j) {
     ProgramStreamLines(s, j);
 }
 
-void VideoSection(std::string& s, const Json& j) {
+void VideoSection(std::string& s, const Json& j, bool bDetails) {
     s += "  Video 01\n";
     Line(s, "Width:", NumberText(j["width"].get<long>()));
     Line(s, "Height:", NumberText(j["height"].get<long>()));
@@ -53,10 +53,10 @@ void VideoSection(std::string& s, const Json& j) {
         Line(s, "User data:", "(none)");
     else
         Line(s, "User data:", std::string(1, '"').append(EscapeForTerminal(j["userData"])).append(1, '"'));
-    VideoDetailLines(s, j);
+    VideoDetailLines(s, j, bDetails);
 }
 
-void AudioSection(std::string& s, const Json& j) {
+void AudioSection(std::string& s, const Json& j, bool bDetails) {
     s += "  Audio 01\n";
     if (!j["valid"].get<bool>()) {
         Line(s, "Header:", j["header"]);
@@ -69,7 +69,7 @@ void AudioSection(std::string& s, const Json& j) {
     Line(s, "Sample freq.:", j["sampleRateText"]);
     std::string strMode = j["modeText"];
     if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
-    Line(s, "Mode:", AudioModeText(j, strMode));
+    Line(s, "Mode:", AudioModeText(j, strMode, bDetails));
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
 }
@@ -84,14 +84,14 @@ const char* KindText(const Json& jFile) {
 
 } // namespace
 
-std::string FormatTextReport(const Json& jFile) {
+std::string FormatTextReport(const Json& jFile, bool bDetails) {
     std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
     if (jFile["container"] == "riff") s += " in a RIFF file";
     if (jFile["id3v2Tag"] == true) s += " behind an ID3v2 tag";
     s += '\n';
     if (!jFile["system"].is_null()) SystemSection(s, jFile["system"]);
-    if (!jFile["video"].is_null()) VideoSection(s, jFile["video"]);
-    if (!jFile["audio"].is_null()) AudioSection(s, jFile["audio"]);
+    if (!jFile["video"].is_null()) VideoSection(s, jFile["video"], bDetails);
+    if (!jFile["audio"].is_null()) AudioSection(s, jFile["audio"], bDetails);
     return s;
 }
 

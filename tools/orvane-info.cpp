@@ -24,7 +24,8 @@ const char kUsage[] =
     "      --brief    print one line per file: name, kind and the main values\n"
     "      --details  also what the pages do not show: MPEG version, profile and\n"
     "                 level, chroma format, scan, aspect ratio, variable bit rate,\n"
-    "                 the Layer III mode extension\n"
+    "                 the Layer III mode extension (text form only: the JSON\n"
+    "                 always holds them)\n"
     "  -h, --help     show this help and exit\n"
     "  -V, --version  show the version and exit\n"
     "      --         end of the options: every later argument is a file\n"
@@ -116,9 +117,9 @@ int main(int argc, char** argv) {
         // so memory stays flat for any number of files.
         FileReport report;
         if (strName != "-")
-            report = ReportFile(strName, bDetails);
+            report = ReportFile(strName);
         else if (const char* pszCopy = stdinCopy.OpenName())
-            report = ReportFile(strName, bDetails, pszCopy);
+            report = ReportFile(strName, pszCopy);
         else
             report = UnopenedReport(strName, stdinCopy.Error());
         if (!report.bReported) {
@@ -139,7 +140,7 @@ int main(int argc, char** argv) {
                 out.Write(FormatBriefReport(report.json) + "\n");
             } else {
                 if (!bFirst) out.Write("\n");
-                out.Write(FormatTextReport(report.json));
+                out.Write(FormatTextReport(report.json, bDetails));
                 bFirst = false;
             }
         }

@@ -104,8 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }
     file.Close();
 
-    const FileReport report = ReportFile(strPath, (nSize & 1) != 0);  // --details for odd sizes
-    const std::string strText = FormatTextReport(report.json);
+    const FileReport report = ReportFile(strPath);
+    const std::string strText = FormatTextReport(report.json, (nSize & 1) != 0);  // --details for odd sizes
     // Nothing of the file reaches the terminal unescaped.
     for (unsigned char ch : strText)
         if (ch < 0x20 && ch != '\n') std::abort();

@@ -85,8 +85,11 @@ void CheckSystem(const Json& j, const Row& r) {
     EXPECT_TRUE(j["audioFound"].get<bool>());
     EXPECT_TRUE(j["videoFound"].get<bool>());
     EXPECT_TRUE(j["messages"].empty());
-    // An MPEG-2 program stream names the streams it holds.
-    EXPECT_EQ(j.contains("streams"), r.at("pack_header_bytes") == "14");
+    // An MPEG-2 program stream names the streams it holds; MPEG-1 has null.
+    const bool bProgramStream = r.at("pack_header_bytes") == "14";
+    EXPECT_EQ(j["programStream"], bProgramStream);
+    EXPECT_EQ(j["streams"].is_array(), bProgramStream);
+    EXPECT_EQ(j["systemHeader"].is_null(), !bProgramStream);
     if (!r.at("private_streams").empty()) {
         std::string strNamed;
         for (const Json& js : j["streams"])
@@ -96,7 +99,8 @@ void CheckSystem(const Json& j, const Row& r) {
     }
 }
 
-// --details: what the readers say of the video stream beyond the page.
+// What the readers say of the video stream beyond the page (the JSON holds
+// it without --details).
 void CheckVideoDetails(const Json& j, const Row& r) {
     EXPECT_EQ(j["mpegVersion"], std::stoi(r.at("video_version")));
     if (!r.at("profile_level").empty()) {
@@ -154,10 +158,7 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             // a Video CD track file
             EXPECT_EQ(j["container"], r.at("first4") == "52 49 46 46" ? Json("riff") : Json(nullptr));
         }
-        if (strKind == "video" || strKind == "system") {
-            const ProcessResult pd = RunProcess({ORVANE_INFO, "--json", "--details", strPath});
-            CheckVideoDetails(Json::parse(pd.strOut)["files"][0]["video"], r);
-        }
+        if (strKind == "video" || strKind == "system") CheckVideoDetails(j["video"], r);
     }
 }
 

@@ -51,6 +51,10 @@ with tempfile.TemporaryDirectory() as tmp:
     detailed = json.loads(details.stdout)
 
 failures = 0
+# --details changes the text form only.
+if detailed['files'] != doc['files'][:len(names)]:
+    print('--json --details differs from --json')
+    failures += 1
 for error in [*validator.iter_errors(doc), *validator.iter_errors(detailed)]:
     failures += 1
     where = '/'.join(str(p) for p in error.absolute_path)
