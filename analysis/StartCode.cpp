@@ -85,11 +85,15 @@ int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) { return Find
 template <typename Accept>
 bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
     unsigned char abBlock[kBlockSize];
+    // Bytes an earlier search found to hold no prefix hold no start code now.
+    file.PassNoPrefixStretch();
     for (;;) {
         const uint32_t n = file.Read(abBlock, kBlockSize);
         if (n < 4) return false;
+        int i = FindPrefix(abBlock, 0, n);
+        if (i < 0) file.NoteNoPrefixInLastRead();
         // The positions of the block in increasing order; the first match counts.
-        for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, i + 1, n)) {
+        for (; i >= 0; i = FindPrefix(abBlock, i + 1, n)) {
             if (bAccept(abBlock[i + 3])) {
                 // The read left the file at the end of the block.
                 file.Seek(i + 4 - static_cast<int32_t>(n), CFile::current);

@@ -141,3 +141,39 @@ TEST(StartCode, FindsALoneCodeAtEveryPlaceNearTheEndOfAShortBlock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StartCode, SearchesBackOverBytesSearchedBeforeFindWhatTheFileHolds) {
+    // Long stretches without any prefix, between codes of every kind (some
+    // that one variant passes over and another stops at); searches of all
+    // variants from positions before, inside and after stretches searched
+    // before, on the same open file, as the system and video analyses do.
+    std::mt19937 rng(11);
+    static const Bytes kCodes[] = {Hex("00 00 01 20"), Hex("00 00 01 B3"), Hex("00 00 01 E0"), Hex("00 00 00 01 00")};
+    Bytes bytes = Repeat(0xAA, 9000);
+    for (int i = 0; i < 6; ++i) bytes = bytes + Repeat(0xAA, 1000 + rng() % 7000) + kCodes[rng() % 4];
+    bytes = bytes + Repeat(0xAA, 5000);
+    TempFile tmp(bytes);
+    CFile file;
+    tmp.OpenIn(file);
+    for (int nStep = 0; nStep < 300; ++nStep) {
+        const uint32_t nFrom = static_cast<uint32_t>(rng() % (bytes.size() + 2));
+        const int nVariant = static_cast<int>(rng() % 3);
+        file.Seek(static_cast<int32_t>(nFrom), CFile::begin);
+        const Found want = ReferenceSearch(bytes, nFrom, nVariant);
+        const int nGot = RunSearch(file, nVariant);
+        ASSERT_EQ(file.GetPosition(), want.nPos) << nStep << ": from " << nFrom << ", variant " << nVariant;
+        ASSERT_EQ(nGot, want.nCode < 0 ? 0 : nVariant == 1 ? 1 : want.nCode) << nStep;
+    }
+    // What was learnt of one file is forgotten when another is opened.
+    file.Seek(0, CFile::begin);
+    FindAnyStartCode(file);
+    TempFile other(Repeat(0xAA, 4000) + Hex("00 00 01 B3") + Repeat(0xAA, bytes.size() - 4004));
+    other.OpenIn(file);
+    file.Seek(100, CFile::begin);
+    EXPECT_EQ(FindGivenStartCode(file, 0xB3), 1);
+    EXPECT_EQ(file.GetPosition(), 4004u);
+}
+
+} // namespace
