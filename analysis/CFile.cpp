@@ -119,8 +119,7 @@ void CFile::Close() {
     }
     Unmap();
     m_nPos = m_nDataStart = m_nMapLimit = 0;
-    m_nLastReadStart = m_nNoPrefixFrom = m_nNoPrefixTo = 0;
-    m_nLastReadCount = 0;
+    m_nNoPrefixFrom = m_nNoPrefixTo = 0;
     m_pData = nullptr;
     m_nDataLen = 0;
     m_bMapped = false;
@@ -186,7 +185,6 @@ uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
     if (m_fd < 0) return 0;
     auto* pOut = static_cast<unsigned char*>(pBuf);
     uint32_t nDone = 0;
-    m_nLastReadStart = m_nPos;
     while (nDone < nCount) {
         if (m_pData != nullptr && m_nPos >= m_nDataStart && m_nPos < m_nDataStart + m_nDataLen) {
             const uint32_t nAt = static_cast<uint32_t>(m_nPos - m_nDataStart);
@@ -202,9 +200,7 @@ uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
             if (nGot < nTake) {
                 // The file has shrunk under the mapping. From this page on,
                 // reads go through the buffer, which sees the new end.
-                m_nMapLimit = m_nPos & ~(kPage - 1);
-                m_nNoPrefixFrom = m_nNoPrefixTo = 0;
-                Unmap();
+                ViewFailed();
             }
             continue;
         }
@@ -213,19 +209,38 @@ uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
         if (m_nPos < m_nMapLimit && MapWindow(m_nPos)) continue;
         if (!FillBuffer(m_nPos) || m_nDataLen == 0) break;
     }
-    m_nLastReadCount = nDone;
     return nDone;
 }
 
-void CFile::NoteNoPrefixInLastRead() {
-    if (m_nLastReadCount < 4) return;
-    const uint64_t nFrom = m_nLastReadStart;
-    const uint64_t nTo = m_nLastReadStart + m_nLastReadCount - 3;
+const unsigned char* CFile::View(uint32_t nMin, uint32_t& nLen) {
+    nLen = 0;
+    if (m_fd < 0) return nullptr;
+    const bool bInside = m_pData != nullptr && m_nPos >= m_nDataStart && m_nPos < m_nDataStart + m_nDataLen;
+    if (!bInside || m_nDataStart + m_nDataLen - m_nPos < nMin) {
+        if (m_bEof && m_nPos + nMin > m_nDataStart + m_nDataLen) return nullptr;
+        if (!(m_nPos < m_nMapLimit && MapWindow(m_nPos)) && !FillBuffer(m_nPos)) return nullptr;
+        if (m_nPos < m_nDataStart || m_nDataStart + m_nDataLen < m_nPos + nMin) return nullptr;
+    }
+    nLen = static_cast<uint32_t>(m_nDataStart + m_nDataLen - m_nPos);
+    return m_pData + (m_nPos - m_nDataStart);
+}
+
+void CFile::ViewFailed() {
+    // The file has shrunk under the mapping. From this page on, reads go
+    // through the buffer, which sees the new end.
+    m_nMapLimit = std::min(m_nMapLimit, m_nPos & ~(kPage - 1));
+    m_nNoPrefixFrom = m_nNoPrefixTo = 0;
+    Unmap();
+}
+
+void CFile::NoteNoPrefixBefore(uint32_t nBytes) {
+    if (nBytes == 0 || nBytes > m_nPos) return;
+    const uint64_t nFrom = m_nPos - nBytes;
     if (nFrom >= m_nNoPrefixFrom && nFrom <= m_nNoPrefixTo && m_nNoPrefixTo > m_nNoPrefixFrom) {
-        m_nNoPrefixTo = std::max(m_nNoPrefixTo, nTo);
+        m_nNoPrefixTo = std::max(m_nNoPrefixTo, m_nPos);
     } else {
         m_nNoPrefixFrom = nFrom;
-        m_nNoPrefixTo = nTo;
+        m_nNoPrefixTo = m_nPos;
     }
 }
 

@@ -59,12 +59,20 @@ public:
     std::string GetFilePath() const { return m_strPath; }
     bool IsOpen() const { return m_fd >= 0; }
 
-    // For the start-code search: notes that no 00 00 01 begins in the bytes
-    // the last read delivered (where three more follow), joining the stretch
-    // noted before when the two meet; and moves the position from inside the
-    // stretch to its end, so that a later search over the same bytes need
-    // not read them again. Forgotten when the file is closed or shrinks.
-    void NoteNoPrefixInLastRead();
+    // For the start-code search. View gives the bytes from the position on
+    // where they lie in memory already (the mapped window or the buffer,
+    // filled when the position is outside both): at least nMin of them, or
+    // null. A view of the mapping must be read under GuardedRun; when that
+    // reports the file shrunk, ViewFailed makes later reads see the new end.
+    const unsigned char* View(uint32_t nMin, uint32_t& nLen);
+    bool ViewIsMapped() const { return m_bMapped; }
+    void ViewFailed();
+    // Notes that no 00 00 01 begins in the nBytes before the position,
+    // joining the stretch noted before when the two meet; PassNoPrefixStretch
+    // moves the position from inside the stretch to its end, so that a later
+    // search over the same bytes need not read them again. Forgotten when the
+    // file is closed or shrinks.
+    void NoteNoPrefixBefore(uint32_t nBytes);
     void PassNoPrefixStretch();
 
     // The bytes reads are served from now (the mapped window or the buffer)
@@ -89,8 +97,6 @@ private:
     const unsigned char* m_pData = nullptr;  // the window or m_pBuf
     uint64_t m_nDataStart = 0;  // file offset of m_pData[0]
     uint32_t m_nDataLen = 0;    // valid bytes at m_pData
-    uint64_t m_nLastReadStart = 0;  // what the last Read delivered
-    uint32_t m_nLastReadCount = 0;
     uint64_t m_nNoPrefixFrom = 0;   // no 00 00 01 begins in [from, to)
     uint64_t m_nNoPrefixTo = 0;
     bool m_bMapped = false;     // m_pData is the mapped window

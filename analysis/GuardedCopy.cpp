@@ -47,11 +47,15 @@ void InstallHandler() {
     sigaction(SIGBUS, &action, &g_previous);
 }
 
+void EnsureHandler() {
+    static std::once_flag s_once;
+    std::call_once(s_once, InstallHandler);
+}
+
 } // namespace
 
 size_t GuardedCopy(void* pDst, const void* pSrc, size_t n) {
-    static std::once_flag s_once;
-    std::call_once(s_once, InstallHandler);
+    EnsureHandler();
     static const uintptr_t s_nPage = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
 
     auto* pOut = static_cast<unsigned char*>(pDst);
@@ -79,4 +83,21 @@ size_t GuardedCopy(void* pDst, const void* pSrc, size_t n) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
     t_pJump = nullptr;
     return n;
+}
+
+bool GuardedRun(const void* pFrom, size_t n, void (*pfnRun)(void*), void* pContext) {
+    EnsureHandler();
+    sigjmp_buf jump;
+    if (sigsetjmp(jump, 0) != 0) {
+        t_pJump = nullptr;
+        return false;
+    }
+    t_pFrom = static_cast<const unsigned char*>(pFrom);
+    t_pTo = t_pFrom + n;
+    t_pJump = &jump;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    pfnRun(pContext);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    t_pJump = nullptr;
+    return true;
 }

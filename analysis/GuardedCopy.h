@@ -12,3 +12,8 @@
 // are left untouched. Any SIGBUS outside a guarded copy goes on to the action
 // that was in place before.
 size_t GuardedCopy(void* pDst, const void* pSrc, size_t n);
+
+// Runs pfnRun(pContext), which reads only the n bytes at pFrom, part of a
+// file mapping. Returns false when one of those pages was no longer backed by
+// the file; the run then ended at that access.
+bool GuardedRun(const void* pFrom, size_t n, void (*pfnRun)(void*), void* pContext);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -174,6 +175,34 @@ TEST(StartCode, SearchesBackOverBytesSearchedBeforeFindWhatTheFileHolds) {
     file.Seek(100, CFile::begin);
     EXPECT_EQ(FindGivenStartCode(file, 0xB3), 1);
     EXPECT_EQ(file.GetPosition(), 4004u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
+    // Truncated after the open, behind the search's back: the search finds
+    // what the file still holds, or ends at the new end, and does not crash.
+    struct Case { const char* pszName; size_t nNewSize; int nCode; uint32_t nPosAfter; };
+    const size_t nSize = 3 * CFile::kMapWindow;
+    const Bytes bytes = Repeat(0xAA, 50000) + Hex("00 00 01 B3") + Repeat(0xAA, nSize - 50004);
+    const Case cases[] = {
+        {"inside a page, before the code", 20000 + 100, 0, 20100},
+        {"page-aligned, before the code", 8 * 4096, 0, 8 * 4096},
+        {"after the code", 60000, 0xB3, 50004},
+        {"in a later window", CFile::kMapWindow + 333, 0xB3, 50004},
+    };
+    for (const Case& c : cases) {
+        TempFile tmp(bytes);
+        CFile file;
+        tmp.OpenIn(file);
+        unsigned char ab[16];
+        ASSERT_EQ(file.Read(ab, sizeof ab), sizeof ab);  // the mapping is in use
+        ASSERT_EQ(truncate(tmp.Path().c_str(), static_cast<off_t>(c.nNewSize)), 0);
+        EXPECT_EQ(FindAnyStartCode(file), c.nCode) << c.pszName;
+        EXPECT_EQ(file.GetPosition(), c.nPosAfter) << c.pszName;
+    }
 }
 
 } // namespace
