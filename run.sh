@@ -14,7 +14,7 @@ ensure_packages "${ORVANE_BUILD_PACKAGES[@]}"
 if [ -f build/CMakeCache.txt ] && grep -q '^ORVANE_GUI:BOOL=OFF' build/CMakeCache.txt; then
     cmake -S . -B build -DORVANE_GUI=ON >/dev/null
 fi
-build_orvane >/dev/null
+build_orvane build >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "run.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); the report of orvane-info instead:" >&2
     exec build/tools/orvane-info -- "$file"

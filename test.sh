@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds Orvane and runs every test.
-#   ./test.sh                 build and run all tests
+#   ./test.sh                 build and run all tests in build/
+#   ./test.sh --asan          the same under AddressSanitizer and
+#                             UndefinedBehaviorSanitizer, in build-asan/
 #   ./test.sh --fuzz SECONDS  run the fuzz target under ASan and UBSan instead
 #                             (FUZZ_JOBS=N runs N processes in libFuzzer's fork mode)
+# Warnings are errors when CI=true or ORVANE_WERROR=ON (the CI build).
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/packages.sh
@@ -23,6 +26,19 @@ if [ "${1:-}" = "--fuzz" ]; then
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 fuzz-corpus tests/fixtures
 fi
 
-ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}"
-build_orvane
+werror=OFF
+if [ "${CI:-}" = true ] || [ "${ORVANE_WERROR:-OFF}" = ON ]; then werror=ON; fi
+
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}" "${ORVANE_CHECK_PACKAGES[@]}"
+if [ "${1:-}" = "--asan" ]; then
+    # Not -Werror: the instrumented code gives the compiler false alarms.
+    build_orvane build-asan -DORVANE_SANITIZE=ON -DORVANE_WERROR=OFF
+    # Leaks are checked too (Qt on the offscreen platform leaks nothing
+    # LeakSanitizer sees); any report fails the test that made it.
+    ASAN_OPTIONS=abort_on_error=1:detect_stack_use_after_return=1 \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+    exit
+fi
+build_orvane build -DORVANE_WERROR="$werror"
 ctest --test-dir build --output-on-failure -j "$(nproc)"

@@ -31,10 +31,6 @@ constexpr const char* kSampleFreqs[3][3] = {
 
 } // namespace
 
-bool IsValidAudioHeader(const unsigned char abHeader[4]) {
-    return abHeader[0] == 0xFF && (abHeader[1] & 0xE0) == 0xE0 && (abHeader[2] & 0xF0) != 0xF0;
-}
-
 AudioHeaderInfo DecodeAudioHeader(const unsigned char abHeader[4]) {
     AudioHeaderInfo info;
     if (!IsValidAudioHeader(abHeader))

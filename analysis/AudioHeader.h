@@ -22,6 +22,17 @@ struct AudioHeaderInfo {
     bool bOriginal = false;
 };
 
+// The two audio sync tests, side by side. Identification asks whether the
+// first two bytes of a file start an audio frame at all: the sync and a
+// layer code other than the reserved 0. The decoder (and the search in a
+// RIFF file) judges a whole header: the sync and a bitrate index other than
+// the forbidden 15. So a file identified as audio may still have a header the
+// decoder calls invalid, and the Audio page says so.
+constexpr bool StartsAudioFrame(const unsigned char abHeader[2]) {
+    return abHeader[0] == 0xFF && (abHeader[1] & 0xE0) == 0xE0 && (abHeader[1] & 0x06) != 0;
+}
 // The frame sync (11 bits) is set and the bitrate index is not 15.
-bool IsValidAudioHeader(const unsigned char abHeader[4]);
+constexpr bool IsValidAudioHeader(const unsigned char abHeader[4]) {
+    return abHeader[0] == 0xFF && (abHeader[1] & 0xE0) == 0xE0 && (abHeader[2] & 0xF0) != 0xF0;
+}
 AudioHeaderInfo DecodeAudioHeader(const unsigned char abHeader[4]);

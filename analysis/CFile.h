@@ -8,8 +8,8 @@
 #include <string>
 
 // The read sizes; the benchmarks build variants with others.
-#ifndef ORVANE_CFILE_READ_SIZE
-#define ORVANE_CFILE_READ_SIZE (128 * 1024)
+#ifndef ORVANE_CFILE_BUFFER_SIZE
+#define ORVANE_CFILE_BUFFER_SIZE (128 * 1024)
 #endif
 #ifndef ORVANE_CFILE_MAP_WINDOW
 #define ORVANE_CFILE_MAP_WINDOW (4 * 1024 * 1024)
@@ -82,7 +82,7 @@ public:
 
     // Bytes per refill of the buffer, and per mapped window (0: no mapping);
     // at least four pages each.
-    static constexpr uint32_t kBufferSize = ORVANE_CFILE_READ_SIZE;
+    static constexpr uint32_t kBufferSize = ORVANE_CFILE_BUFFER_SIZE;
     static constexpr uint64_t kMapWindow = ORVANE_CFILE_MAP_WINDOW;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "AudioHeader.h"
 #include "CFile.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 namespace {
 constexpr unsigned kRiffBlockSize = 512;
+constexpr unsigned char kRiffMagic[4] = {'R', 'I', 'F', 'F'};
 }
 
 FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4]) {
@@ -17,17 +19,17 @@ FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst
         return FileKindNotMpeg;
     const unsigned char* b = abFirst;
 
-    if (b[0] == 0xFF && (b[1] & 0xE0) == 0xE0 && (b[1] & 0x06) != 0) {
+    if (StartsAudioFrame(b)) {
         layout.m_nAudioOffset = 0;
         return FileKindAudio;
     }
-    if (b[0] == 0x00 && b[1] == 0x00 && b[2] == 0x01 && b[3] == 0xB3) {
+    if (IsStartCode(b, kSequenceHeaderCode)) {
         layout.m_nVideoOffset = 0;
         return FileKindVideo;
     }
-    if (b[0] == 0x00 && b[1] == 0x00 && b[2] == 0x01 && b[3] == 0xBA)
+    if (IsStartCode(b, kPackStartCode))
         return FileKindSystem;
-    if (b[0] == 0x52 && b[1] == 0x49 && b[2] == 0x46 && b[3] == 0x46) {
+    if (std::memcmp(b, kRiffMagic, 4) == 0) {
         unsigned char r[kRiffBlockSize];
         uint32_t m = file.Read(r, kRiffBlockSize);
         for (uint32_t i = 0; i + 3 <= m; ++i) {

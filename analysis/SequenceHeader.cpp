@@ -2,27 +2,16 @@
 
 #include "CFile.h"
 #include "StartCode.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
+#include "Texts.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
 
 constexpr unsigned kUserDataBuffer = 256;
 constexpr unsigned kUserDataMaxText = 252;
-constexpr uint8_t kSequenceHeaderCode = 0xB3;
-constexpr uint8_t kUserDataCode = 0xB2;
-
-const char* const kFrameRates[9] = {
-    nullptr, "23,98 fps", "24 fps", "25 fps", "29,97 fps", "30 fps", "50 fps", "59,94 fps", "60 fps",
-};
-
-std::string FormatInt(const char* pszFormat, long nValue) {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, pszFormat, nValue);
-    return sz;
-}
 
 std::string ReadUserData(CFile& file) {
     unsigned char ab[kUserDataBuffer];
@@ -32,7 +21,8 @@ std::string ReadUserData(CFile& file) {
         unsigned char b = 0;  // a byte the file does not deliver counts as zero
         file.Read(&b, 1);
         ab[n++] = b;
-        if (n > 3 && ab[n - 3] == 0x00 && ab[n - 2] == 0x00 && ab[n - 1] == 0x01) {
+        if (n > 3 && ab[n - 3] == kStartCodePrefix[0] && ab[n - 2] == kStartCodePrefix[1] &&
+            ab[n - 1] == kStartCodePrefix[2]) {
             nText = n - 3;
             break;
         }
@@ -51,26 +41,25 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
     file.Read(info.abHeader, 8);
     const unsigned char* b = info.abHeader;
 
-    info.strWidth = FormatInt("%ld", b[0] * 16L + (b[1] >> 4));
-    info.strHeight = FormatInt("%ld", (b[1] & 0x0F) * 256L + b[2]);
+    info.nWidth = b[0] * 16u + (b[1] >> 4);
+    info.nHeight = (b[1] & 0x0Fu) * 256u + b[2];
+    info.nFrameRateCode = b[3] & 0x0Fu;
+    info.nBitRateValue = b[4] * 1024u + b[5] * 4u + (b[6] >> 6);
+    info.nVbvValue = (b[6] & 0x1Fu) * 32u + (b[7] >> 3);
+    info.bConstrained = (b[7] & 0x04) != 0;
+    info.bLoadIntraMatrix = (b[7] & 0x02) != 0;
+    info.dBitRate = static_cast<double>(info.nBitRateValue * 400u) * 1e-6;
 
-    const unsigned nRateCode = b[3] & 0x0F;
-    if (nRateCode >= 1 && nRateCode <= 8)
-        info.strFrameRate = kFrameRates[nRateCode];
-
-    const uint32_t nBitRate = b[4] * 1024u + b[5] * 4u + (b[6] >> 6);
-    info.dBitRate = static_cast<double>(nBitRate * 400u) * 1e-6;
-    char sz[48];
-    std::snprintf(sz, sizeof sz, "%.3f Mbit/s", info.dBitRate);
-    info.strBitRate = sz;
-
-    const long nVbv = (b[6] & 0x1F) * 32L + (b[7] >> 3);
-    info.strVbvSize = FormatInt("%ld kByte", 2 * nVbv);
+    info.strWidth = NumberText(info.nWidth);
+    info.strHeight = NumberText(info.nHeight);
+    if (const char* pszFrameRate = FrameRateText(info.nFrameRateCode)) info.strFrameRate = pszFrameRate;
+    info.strBitRate = MbitPerSecondText(info.dBitRate);
+    info.strVbvSize = VbvSizeText(info.nVbvValue);
 
     unsigned char abNext[4] = {};
     file.Read(abNext, 4);
     uint8_t nCode;
-    if (abNext[0] == 0x00 && abNext[1] == 0x00 && abNext[2] == 0x01)
+    if (IsStartCode(abNext, abNext[3]))
         nCode = abNext[3];
     else
         nCode = FindAnyStartCode(file);

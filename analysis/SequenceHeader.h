@@ -2,6 +2,7 @@
 // user data that may follow it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 class CFile;
@@ -10,8 +11,17 @@ struct StreamLayout;
 struct SequenceHeaderInfo {
     int bUserData = 0;                  // user data follow the header
     unsigned char abHeader[8] = {};     // the eight bytes after 00 00 01 B3
+    // Decoded from abHeader.
+    unsigned nWidth = 0;                // horizontal_size_value
+    unsigned nHeight = 0;               // vertical_size_value
+    unsigned nFrameRateCode = 0;        // frame_rate_code, 0 to 15
+    uint32_t nBitRateValue = 0;         // bit_rate_value, in units of 400 bit/s
+    unsigned nVbvValue = 0;             // vbv_buffer_size_value, in units of 16 kbit
+    bool bConstrained = false;          // constrained_parameters_flag
+    bool bLoadIntraMatrix = false;      // load_intra_quantiser_matrix
     double dBitRate = 0.0;              // Mbit/s
     std::string strUserData;            // bytes taken as characters
+    // The texts the Video page exchanges with its controls.
     std::string strWidth;
     std::string strHeight;
     std::string strFrameRate;           // kept from an earlier run for codes outside 1 to 8

@@ -2,6 +2,7 @@
 
 #include "CFile.h"
 #include "GuardedCopy.h"
+#include "StartCodes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -158,7 +159,7 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
 
 uint8_t FindStreamStartCode(CFile& file) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [](uint8_t c) { return (c & 0xC0) != 0; }, nCode) ? nCode : 0;
+    return SearchStartCode(file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode) ? nCode : 0;
 }
 
 int FindGivenStartCode(CFile& file, uint8_t nWanted) {

@@ -2,6 +2,7 @@
 
 #include "CFile.h"
 #include "StartCode.h"
+#include "StartCodes.h"
 #include "StreamLayout.h"
 
 namespace {
@@ -54,7 +55,7 @@ SystemHeaderInfo AnalyzeSystemStream(CFile& file, StreamLayout& layout, const Re
     for (int nCount = 0; nCount < kMaxStartCodes; ++nCount) {
         const uint8_t nCode = FindStreamStartCode(file);
         if (nCode == 0) break;
-        if (!info.bAudioFound && (nCode >> 4) == 0xC) {
+        if (!info.bAudioFound && IsAudioStreamId(nCode)) {
             if (ParseAudioPacketHeader(file)) {
                 info.bAudioFound = 1;
                 layout.m_nAudioOffset = static_cast<int32_t>(file.GetPosition());
@@ -62,7 +63,7 @@ SystemHeaderInfo AnalyzeSystemStream(CFile& file, StreamLayout& layout, const Re
                 if (report) report("ERROR in audio packet header!");
             }
         }
-        if (!info.bVideoFound && (nCode >> 4) == 0xE) {
+        if (!info.bVideoFound && IsVideoStreamId(nCode)) {
             info.bVideoFound = 1;
             layout.m_nVideoOffset = static_cast<int32_t>(file.GetPosition());
         }

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # The open file's read strategies side by side: orvane-info built with
 # other read sizes and with or without the read-only mapping
-# (-DORVANE_READ_VARIANTS=ON builds them into build/bench), against
+# (-DORVANE_READ_VARIANTS=ON builds them into build-bench/bench), against
 # `cat FILE >/dev/null`, on the three 1 GiB page-cached files of
 # bench/big_files.py (random bytes, zeros, a system stream whose video packet
 # is followed by the gap). Pinned to one core and unpinned, in rounds taken
@@ -16,9 +16,7 @@ cd "$here"
 # shellcheck source=bench/machine.sh
 . bench/machine.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine python3
-build_orvane >/dev/null
-cmake -S . -B build -DORVANE_READ_VARIANTS=ON >/dev/null
-cmake --build build -j "$(nproc)" >/dev/null
+build_orvane build-bench -DORVANE_FIRST_PAINT_EXIT=ON -DORVANE_TESTS=OFF -DORVANE_READ_VARIANTS=ON >/dev/null
 runs=${1:-9}
 rounds=3
 per=$(( (runs + rounds - 1) / rounds ))
@@ -29,8 +27,8 @@ big=${ORVANE_BIG_FILES:-$work}  # a directory to keep the files between runs
 python3 bench/big_files.py "$big"
 files=(random.m1v zeros.m1v system-gap.mpg)
 variants=(pread-64k pread-128k-nofadvise pread-128k pread-256k pread-1m map-1m map-4m map-16m map-64m)
-cmds=(cat build/tools/orvane-info)
-for v in "${variants[@]}"; do cmds+=("build/bench/orvane-info-$v"); done
+cmds=(cat build-bench/tools/orvane-info)
+for v in "${variants[@]}"; do cmds+=("build-bench/bench/orvane-info-$v"); done
 for f in "${files[@]}"; do cat "$big/$f" >/dev/null; done  # into the page cache
 
 before=$(machine_line)

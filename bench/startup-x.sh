@@ -21,11 +21,11 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-timer=build/bench/first_paint_timer
+timer=build-bench/bench/first_paint_timer
 fixture=tests/fixtures/sys-mpeg1.mpg
 names=("minimal dialog (empty QDialog)" "minimal dialog --tab (tab, label, OK)" "orvane $(basename "$fixture")"
        "mediainfo-gui $(basename "$fixture")")
-cmds=("build/bench/minimal_dialog" "build/bench/minimal_dialog --tab" "build/ui/orvane $fixture"
+cmds=("build-bench/bench/minimal_dialog" "build-bench/bench/minimal_dialog --tab" "build-bench/ui/orvane $fixture"
       "mediainfo-gui $fixture")
 command -v mediainfo-gui >/dev/null 2>&1 || unset 'cmds[3]'
 
@@ -48,7 +48,7 @@ case "${1:-}" in
     # shellcheck source=scripts/packages.sh
     . scripts/packages.sh
     ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" xvfb dbus libx11-dev libxdamage-dev python3
-    build_orvane >/dev/null
+    build_orvane build-bench -DORVANE_FIRST_PAINT_EXIT=ON -DORVANE_TESTS=OFF >/dev/null
     if [ ! -x "$timer" ]; then
         echo "startup-x.sh: $timer was not built (libxdamage-dev missing when the build was configured?)" >&2
         exit 1

@@ -17,10 +17,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 . scripts/packages.sh
 ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" hyperfine python3
-build_orvane >/dev/null
+# A build of its own, with the first-paint hook the shipped program leaves out.
+build_orvane build-bench -DORVANE_FIRST_PAINT_EXIT=ON -DORVANE_TESTS=OFF >/dev/null
 runs=${1:-60}
-minimal=build/bench/minimal_dialog
-orvane=build/ui/orvane
+minimal=build-bench/bench/minimal_dialog
+orvane=build-bench/ui/orvane
 fixture=tests/fixtures/sys-mpeg1.mpg
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -43,8 +44,10 @@ for c in "${cmds[@]}"; do
     fi
 done
 
-load=$(cut -d' ' -f1-3 /proc/loadavg)
-awk '{ exit !($1 > 2) }' /proc/loadavg && echo "startup.sh: load average ${load%% *} is above 2: the figures are unreliable, run again when the machine is quiet" >&2
+# shellcheck source=bench/machine.sh
+. bench/machine.sh
+load=$(machine_line)
+warn_if_busy
 
 # Several short rounds, each starting with another program, so that a drift in
 # the machine's speed during the run falls on all of them alike.
@@ -86,7 +89,7 @@ medians = [statistics.median(times[c]) for c in cmds]
 rss = [statistics.median(max_rss_kib(c) for _ in range(runs)) for c in cmds]
 t0, m0 = medians[0], rss[0]
 print(f"Start-up to first paint on the offscreen platform, median of {runs} runs each"
-      f" (load average before the run: {load}).")
+      f"; {load} (at the end: {open('/proc/loadavg').read().split()[0]}).")
 print()
 print("| program | start-up to first paint (ms) | ratio to empty dialog | max RSS (MiB) | ratio to empty dialog |")
 print("|---|---:|---:|---:|---:|")

@@ -1,7 +1,9 @@
 #include "CPropertySheet.h"
 
 #include "CWinApp.h"
+#if ORVANE_FIRST_PAINT_EXIT
 #include "FirstPaintExit.h"
+#endif
 #include "WindowWidget.h"
 
 #include <QDialog>
@@ -182,7 +184,9 @@ INT_PTR CPropertySheet::DoModal() {
     layout->addLayout(buttons);
 
     OnInitDialog();
+#if ORVANE_FIRST_PAINT_EXIT
     if (ExitAfterFirstPaintRequested()) CloseAfterFirstPaint(dialog);  // the start-up benchmark
+#endif
     int nResult = dialog->exec();
 
     for (CPropertyPage* p : m_pages) DestroyPageWindow(p);

@@ -1,7 +1,7 @@
 #include "CWnd.h"
 
 #include "CDataExchange.h"
-#include "DialogControls.h"
+#include "FitLabelText.h"
 #include "DropFiles.h"
 #include "ModalSeam.h"
 

@@ -4,7 +4,7 @@
 //
 //   const MessageMap& COpenPage::GetThisMessageMap() {
 //       static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-//           MapCommand(1000, &COpenPage::OnOpen),
+//           MapCommand(IDC_OPEN, &COpenPage::OnOpen),
 //           MapMessage(WM_PAINT, &COpenPage::OnPaint),
 //       });
 //       return map;

@@ -5,7 +5,10 @@
 #include <QtGlobal>
 
 // Outside any namespace, as Qt's resource initialiser must be.
-static void InitQtResources() { Q_INIT_RESOURCE(orvane); }
+static void InitQtResources() {
+    Q_INIT_RESOURCE(orvane);
+    Q_INIT_RESOURCE(help);
+}
 
 void RegisterOrvaneResources() {
     InitQtResources();

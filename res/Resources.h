@@ -2,6 +2,7 @@
 // bitmap, and their registration with the window layer.
 #pragma once
 
+#include "ControlIds.h"
 #include "DialogTemplate.h"
 
 constexpr int IDD_PROGRAM_PAGE = 106;

@@ -1,12 +1,16 @@
 # Sourced by run.sh and test.sh: installs the Debian packages a step needs
 # when they are missing.
 # shellcheck shell=bash
+# The package lists are read by the scripts that source this file.
+# shellcheck disable=SC2034
 
 # Packages to build and test Orvane.
 ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev
     qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
 # The end-to-end test under a real X server.
 ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils)
+# What the tests check the tree with.
+ORVANE_CHECK_PACKAGES=(shellcheck)
 # The fuzz target.
 ORVANE_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -31,12 +35,16 @@ ensure_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Configures (once) and builds the tree in build/.
+# build_orvane [DIR [CMAKE_OPTION...]]: configures DIR (build/ when not
+# given) once, again when options are given, and builds it.
 build_orvane() {
-    local gen=()
+    local dir=${1:-build} gen=()
+    [ $# -gt 0 ] && shift
     command -v ninja >/dev/null 2>&1 && gen=(-G Ninja)
-    if [ ! -f build/CMakeCache.txt ]; then
-        cmake -S . -B build "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S . -B "$dir" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+    elif [ $# -gt 0 ]; then
+        cmake -S . -B "$dir" "$@" >/dev/null
     fi
-    cmake --build build -j "$(nproc)"
+    cmake --build "$dir" -j "$(nproc)"
 }

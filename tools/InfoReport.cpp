@@ -6,18 +6,12 @@
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
+#include "Texts.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
-
-std::string Format(const char* pszFormat, double d) {
-    char sz[64];
-    std::snprintf(sz, sizeof sz, pszFormat, d);
-    return sz;
-}
 
 std::string HexBytes(const unsigned char* p, int n) {
     std::string str;
@@ -35,7 +29,7 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
         AnalyzeSystemStream(file, layout, [&](const char* psz) { vMessages.emplace_back(psz); });
     Json j;
     j["rateBound"] = info.dRateBound;
-    j["rateBoundText"] = Format("%.3f Mbit/s", info.dRateBound);
+    j["rateBoundText"] = MbitPerSecondText(info.dRateBound);
     j["audioBound"] = info.nAudioBound;
     j["videoBound"] = info.nVideoBound;
     j["streamCount"] = info.nStreamCount;
@@ -52,25 +46,22 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
 Json VideoPage(CFile& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
-    static const double kFrameRates[9] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50,
-                                          60000.0 / 1001, 60};
-    const unsigned nRateCode = info.abHeader[3] & 0x0F;
     Json j;
     j["offset"] = layout.m_nVideoOffset;
     j["header"] = HexBytes(info.abHeader, 8);
-    j["width"] = std::atol(info.strWidth.c_str());
-    j["height"] = std::atol(info.strHeight.c_str());
+    j["width"] = info.nWidth;
+    j["height"] = info.nHeight;
     j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    if (nRateCode >= 1 && nRateCode <= 8)
-        j["frameRate"] = kFrameRates[nRateCode];
+    if (FrameRateText(info.nFrameRateCode))
+        j["frameRate"] = FrameRateValue(info.nFrameRateCode);
     else
         j["frameRate"] = nullptr;
     j["bitRate"] = info.dBitRate;
     j["bitRateText"] = info.strBitRate;
-    j["vbvSize"] = std::atol(info.strVbvSize.c_str());
+    j["vbvSize"] = VbvSizeKByte(info.nVbvValue);
     j["vbvSizeText"] = info.strVbvSize;
-    j["csps"] = (info.abHeader[7] & 0x04) != 0;
-    j["loadMatrix"] = (info.abHeader[7] & 0x02) != 0;
+    j["csps"] = info.bConstrained;
+    j["loadMatrix"] = info.bLoadIntraMatrix;
     if (info.bUserData)
         j["userData"] = Latin1ToUtf8(info.strUserData);
     else
@@ -88,23 +79,20 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["header"] = HexBytes(abHeader, 4);
     j["valid"] = info.bValid;
     if (!info.bValid) {
-        j["message"] = "This is not a valid MPEG audio header!";
+        j["message"] = static_cast<const char*>(kInvalidAudioHeaderText);
         return j;
     }
-    static const char* const kStd[] = {"1", "2", "2.5"};
-    static const char* const kLayer[] = {nullptr, "I", "II", "III"};
-    static const char* const kMode[] = {"Stereo", "Joint stereo", "Dual channel", "Mono"};
-    j["codingStd"] = kStd[info.nCodingStd];
-    if (kLayer[info.nLayer])
-        j["layer"] = kLayer[info.nLayer];
+    j["codingStd"] = CodingStdText(info.nCodingStd);
+    if (const char* pszLayer = LayerText(info.nLayer))
+        j["layer"] = pszLayer;
     else
         j["layer"] = nullptr;
     j["bitrate"] = info.nBitrate;
-    j["bitrateText"] = std::to_string(info.nBitrate) + " kbit/s";
-    j["sampleFreq"] = std::string(info.pszSampleFreq) + " kHz";
-    j["mode"] = kMode[info.nMode];
+    j["bitrateText"] = KbitPerSecondText(info.nBitrate);
+    j["sampleFreq"] = SampleFreqText(info.pszSampleFreq);
+    j["mode"] = ModeText(info.nMode);
     if (info.nMode == ModeJointStereo)
-        j["bands"] = 4 * (info.nModeExtension + 1);
+        j["bands"] = BandCount(info.nModeExtension);
     else
         j["bands"] = nullptr;
     j["copyright"] = info.bCopyright;
@@ -119,7 +107,8 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;
     str.reserve(strBytes.size());
-    for (unsigned char c : strBytes) {
+    for (char cByte : strBytes) {
+        const auto c = static_cast<unsigned char>(cByte);
         if (c < 0x80) {
             str += static_cast<char>(c);
         } else {

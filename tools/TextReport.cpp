@@ -1,5 +1,7 @@
 #include "TextReport.h"
 
+#include "Texts.h"
+
 #include <cstdio>
 
 namespace {
@@ -26,9 +28,9 @@ std::string Flags(const Json& j, std::initializer_list<std::pair<const char*, co
 void SystemSection(std::string& s, const Json& j) {
     s += "  System\n";
     Line(s, "Bitrate:", j["rateBoundText"]);
-    Line(s, "# stream id's in header:", std::to_string(j["streamCount"].get<int>()));
-    Line(s, "Audio_bound:", std::to_string(j["audioBound"].get<unsigned>()));
-    Line(s, "Video_bound:", std::to_string(j["videoBound"].get<unsigned>()));
+    Line(s, "# stream id's in header:", NumberText(j["streamCount"].get<long>()));
+    Line(s, "Audio_bound:", NumberText(j["audioBound"].get<long>()));
+    Line(s, "Video_bound:", NumberText(j["videoBound"].get<long>()));
     Line(s, "Flags:", Flags(j, {{"fixedBitrate", "Fixed bitrate"}, {"csps", "CSPS"},
                                  {"audioLock", "Audio lock"}, {"videoLock", "Video lock"}}));
     for (const auto& jMessage : j["messages"])
@@ -37,8 +39,8 @@ void SystemSection(std::string& s, const Json& j) {
 
 void VideoSection(std::string& s, const Json& j) {
     s += "  Video 01\n";
-    Line(s, "Width:", std::to_string(j["width"].get<long>()));
-    Line(s, "Height:", std::to_string(j["height"].get<long>()));
+    Line(s, "Width:", NumberText(j["width"].get<long>()));
+    Line(s, "Height:", NumberText(j["height"].get<long>()));
     Line(s, "Frame rate:", EscapeControls(j["frameRateText"]));
     Line(s, "Video bitrate:", j["bitRateText"]);
     Line(s, "VBV buffer size:", j["vbvSizeText"]);
@@ -61,7 +63,7 @@ void AudioSection(std::string& s, const Json& j) {
     Line(s, "Audio bitrate:", j["bitrateText"]);
     Line(s, "Sample freq.:", j["sampleFreq"]);
     std::string strMode = j["mode"];
-    if (!j["bands"].is_null()) strMode += ": " + std::to_string(j["bands"].get<int>()) + " bands";
+    if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
     Line(s, "Mode:", strMode);
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));

@@ -2,15 +2,13 @@
 // prints the values of the pages the desktop program would show.
 #include "InfoReport.h"
 #include "TextReport.h"
+#include "Version.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#ifndef ORVANE_VERSION
-#define ORVANE_VERSION "1.0"
-#endif
 
 namespace {
 

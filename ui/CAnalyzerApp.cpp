@@ -5,10 +5,9 @@
 #include "CMuxPage.h"
 #include "COpenPage.h"
 #include "CVideoPage.h"
+#include "FileName.h"
 #include "Globals.h"
 #include "Resources.h"
-
-#include <cstring>
 
 CAnalyzerApp::CAnalyzerApp() { RegisterOrvaneResources(); }
 
@@ -29,9 +28,7 @@ BOOL CAnalyzerApp::InitInstance() {
 
     // The tail is one file name. One that does not fit the buffer is refused
     // whole, as a missing file: a cut name could name another file.
-    size_t nLength = std::strlen(m_lpCmdLine);
-    if (nLength < sizeof g_szFileName) std::memcpy(g_szFileName, m_lpCmdLine, nLength + 1);
-    else g_szFileName[0] = '\0';
+    SetFileName(m_lpCmdLine);
 
     g_pOpenPage = new COpenPage;
     m_pMuxPage = new CMuxPage;

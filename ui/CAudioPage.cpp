@@ -4,22 +4,13 @@
 #include "CMother.h"
 #include "Globals.h"
 #include "Resources.h"
+#include "Texts.h"
+#include "UnitToggle.h"
 
 namespace {
 
-enum : int {
-    IDC_COPYRIGHT = 1020, IDC_ORIGINAL = 1021, IDC_PADDING = 1022, IDC_PROTECTION = 1023,
-    IDC_LAYER_I = 1024, IDC_LAYER_II = 1025, IDC_LAYER_III = 1026,
-    IDC_SAMPLE_FREQ = 1027,
-    IDC_MONO = 1030, IDC_STEREO = 1031, IDC_DUAL = 1032, IDC_JOINT = 1033,
-    IDC_BANDS_4 = 1034, IDC_BANDS = 1038,
-    IDC_STD_1 = 1059, IDC_STD_2 = 1060, IDC_STD_25 = 1061,
-    IDC_BAR_FRAME = 1062, IDC_BITRATE = 1063, IDC_UNIT = 1064,
-};
-
 constexpr int kFullScaleKbps = 224;
 constexpr COLORREF kBarColour = RGB(0, 0, 127);
-constexpr char kInvalidHeader[] = "This is not a valid MPEG audio header!";
 
 } // namespace
 
@@ -33,7 +24,7 @@ const MessageMap& CAudioPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
         MapMessage(WM_CREATE, &CAudioPage::OnCreate),
         MapMessage(WM_PAINT, &CAudioPage::OnPaint),
-        MapCommand(IDC_UNIT, &CAudioPage::OnToggleUnit),
+        MapCommand(IDC_AUDIO_UNIT, &CAudioPage::OnToggleUnit),
     });
     return map;
 }
@@ -55,7 +46,7 @@ void CAudioPage::OnPaint() {
     CPaintDC dc(this);
     const AudioHeaderInfo info = m_bHeaderComplete ? DecodeAudioHeader(m_abHeader) : AudioHeaderInfo{};
     if (!info.bValid) {
-        AfxMessageBox(kInvalidHeader, MB_OK, 0);
+        AfxMessageBox(kInvalidAudioHeaderText, MB_OK, 0);
         return;
     }
     static const int kStdIds[] = {IDC_STD_1, IDC_STD_2, IDC_STD_25};
@@ -67,12 +58,9 @@ void CAudioPage::OnPaint() {
     m_nBitrate = info.nBitrate;
     PaintBar(dc);
 
-    CString strBitrate;
-    strBitrate.Format("%d kbit/s", m_nBitrate);
-    GetDlgItem(IDC_BITRATE)->SetWindowText(strBitrate);
+    GetDlgItem(IDC_AUDIO_BITRATE)->SetWindowText(KbitPerSecondText(m_nBitrate).c_str());
 
-    m_strSampleFreq = info.pszSampleFreq;
-    m_strSampleFreq += " kHz";
+    m_strSampleFreq = SampleFreqText(info.pszSampleFreq).c_str();
     GetDlgItem(IDC_PADDING)->EnableWindow(info.bPadding);
 
     switch (info.nMode) {
@@ -90,10 +78,10 @@ void CAudioPage::OnPaint() {
     UpdateData(FALSE);
 }
 
-// A plain rectangle standing on the bottom of the frame control 1062, as
+// A plain rectangle standing on the bottom of the bar frame control, as
 // tall as the bitrate on the 224 kbit/s scale; nothing stops it at the top.
 void CAudioPage::PaintBar(CDC& dc) {
-    CWnd* pFrame = GetDlgItem(IDC_BAR_FRAME);
+    CWnd* pFrame = GetDlgItem(IDC_AUDIO_BAR_FRAME);
     CRect rc, rcFrame, rcPage;
     pFrame->GetClientRect(&rc);
     pFrame->GetWindowRect(&rcFrame);
@@ -105,16 +93,6 @@ void CAudioPage::PaintBar(CDC& dc) {
 }
 
 void CAudioPage::OnToggleUnit() {
-    m_bShowBytes = m_bShowBytes ? 0 : 1;
-    CString strText;
-    const char* pszCaption;
-    if (m_bShowBytes) {
-        strText.Format("%1.2f kByte/s", m_nBitrate * 0.122);
-        pszCaption = "->bits";
-    } else {
-        strText.Format("%d kbit/s", m_nBitrate);
-        pszCaption = "->Bytes";
-    }
-    GetDlgItem(IDC_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_BITRATE)->SetWindowText(strText);
+    ToggleRateUnit(*this, m_bShowBytes, IDC_AUDIO_UNIT, IDC_AUDIO_BITRATE, KbitPerSecondText(m_nBitrate),
+                   AudioKBytePerSecondText(m_nBitrate));
 }

@@ -22,7 +22,7 @@ public:
     int m_bShowBytes = 0;             // the bitrate text is in kByte/s
     unsigned char m_abHeader[4] = {}; // read when the window is made
     int m_bHeaderComplete = 0;        // all four bytes were there
-    CString m_strSampleFreq;          // exchanged with control 1027
+    CString m_strSampleFreq;          // exchanged with IDC_SAMPLE_FREQ
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -2,6 +2,7 @@
 
 #include "Platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,6 +10,18 @@ namespace {
 // readable size.
 constexpr int kLabelPointSize = 8;
 constexpr COLORREF kFillColour = RGB(0x00, 0x00, 0x80);  // navy
+}
+
+BitrateBarInfo MbitRateBarInfo(int32_t nCdromPercent, int32_t nVideoCdPercent) {
+    return {15, 25, 20, 220, 0.0, 1.5, 1.0,
+            {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {nCdromPercent, "CDROM x1"},
+             {nVideoCdPercent, "VideoCD"}}};
+}
+
+void PaintRateBar(CDC& dc, BitrateBarInfo& info, double dValue) {
+    info.dValue = std::min(dValue, info.dMax);
+    CBitrateBar bar(info);
+    bar.Draw(&dc);
 }
 
 int CBitrateBar::Draw(CDC* pDC) {

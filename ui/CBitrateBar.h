@@ -25,6 +25,13 @@ struct BitrateBarInfo {
     BitrateBarMark aMarks[4];
 };
 
+// The bar of the System and Video pages: 0 to 1.5 Mbit/s, with marks for a
+// modem, ISDN, a single-speed CD-ROM and VideoCD, the last two at the
+// heights given.
+BitrateBarInfo MbitRateBarInfo(int32_t nCdromPercent, int32_t nVideoCdPercent);
+// Paints the bar of info filled to dValue, held at full scale.
+void PaintRateBar(CDC& dc, BitrateBarInfo& info, double dValue);
+
 class CBitrateBar {
 public:
     explicit CBitrateBar(const BitrateBarInfo& info) : m_info(info) {}

@@ -6,7 +6,10 @@
 #include "COpenPage.h"
 #include "CVideoPage.h"
 #include "FileKind.h"
+#include "FileName.h"
 #include "Globals.h"
+
+#include <string>
 
 const CRuntimeClass CMother::classCMother = {"CMother", nullptr, &CObject::classCObject};
 
@@ -98,9 +101,9 @@ BOOL CMother::OnInitDialog() {
 void CMother::OnDropFiles(HDROP hDropInfo) {
     UINT nLength = DragQueryFile(hDropInfo, 0, nullptr, 0);
     if (nLength == 0) return;
-    // A name that does not fit is refused whole, never cut: the open of the
-    // empty name then fails as for a missing file.
-    if (DragQueryFile(hDropInfo, 0, g_szFileName, sizeof g_szFileName) == 0) g_szFileName[0] = '\0';
+    std::string strName(nLength + 1, '\0');
+    DragQueryFile(hDropInfo, 0, strName.data(), nLength + 1);
+    SetFileName({strName.data(), nLength});
     IdentifyFile(g_szFileName);
     Default();
 }

@@ -6,24 +6,14 @@
 #include "CVideoPage.h"
 #include "Globals.h"
 #include "Resources.h"
-
-#include <algorithm>
+#include "Texts.h"
+#include "UnitToggle.h"
 
 namespace {
 
-enum : int {
-    IDC_VIDEO_BOUND = 1020,
-    IDC_FIXED = 1042, IDC_CSPS = 1043, IDC_AUDIO_LOCK = 1044, IDC_VIDEO_LOCK = 1045,
-    IDC_RATE = 1049, IDC_UNIT = 1050, IDC_AUDIO_BOUND = 1051, IDC_STREAM_COUNT = 1052,
-};
-
-// The bar on the 0 to 1.5 Mbit/s scale with the System page's marks.
-const BitrateBarInfo kBar = {
-    15, 25, 20, 220, 0.0, 1.5, 1.0,
-    {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {82, "CDROM x1"}, {94, "VideoCD"}},
-};
-
-constexpr double kKBytePerMbit = 122.0;
+// The System page's marks for a CD-ROM and VideoCD.
+constexpr int32_t kCdromPercent = 82;
+constexpr int32_t kVideoCdPercent = 94;
 
 } // namespace
 
@@ -37,7 +27,7 @@ const MessageMap& CMuxPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
         MapMessage(WM_CREATE, &CMuxPage::OnCreate),
         MapMessage(WM_PAINT, &CMuxPage::OnPaint),
-        MapCommand(IDC_UNIT, &CMuxPage::OnToggleUnit),
+        MapCommand(IDC_SYSTEM_UNIT, &CMuxPage::OnToggleUnit),
     });
     return map;
 }
@@ -59,42 +49,26 @@ int CMuxPage::OnCreate(LPCREATESTRUCT) {
 
 BOOL CMuxPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    m_barInfo = kBar;
+    m_barInfo = MbitRateBarInfo(kCdromPercent, kVideoCdPercent);
     return TRUE;
 }
 
 void CMuxPage::OnPaint() {
     CPaintDC dc(this);
-    m_barInfo.dValue = std::min(m_info.dRateBound, m_barInfo.dMax);
-    CBitrateBar bar(m_barInfo);
-    bar.Draw(&dc);
+    PaintRateBar(dc, m_barInfo, m_info.dRateBound);
 
-    CString str;
-    str.Format("%.3f Mbit/s", m_info.dRateBound);  // the rate itself, always in Mbit/s
-    GetDlgItem(IDC_RATE)->SetWindowText(str);
+    // The rate itself, always in Mbit/s.
+    GetDlgItem(IDC_RATE_BOUND)->SetWindowText(MbitPerSecondText(m_info.dRateBound).c_str());
     GetDlgItem(IDC_FIXED)->EnableWindow(m_info.bFixed);
-    GetDlgItem(IDC_CSPS)->EnableWindow(m_info.bCSPS);
-    str.Format("%u", m_info.nAudioBound);
-    GetDlgItem(IDC_AUDIO_BOUND)->SetWindowText(str);
-    str.Format("%u", m_info.nVideoBound);
-    GetDlgItem(IDC_VIDEO_BOUND)->SetWindowText(str);
+    GetDlgItem(IDC_SYSTEM_CSPS)->EnableWindow(m_info.bCSPS);
+    GetDlgItem(IDC_AUDIO_BOUND)->SetWindowText(NumberText(m_info.nAudioBound).c_str());
+    GetDlgItem(IDC_VIDEO_BOUND)->SetWindowText(NumberText(m_info.nVideoBound).c_str());
     GetDlgItem(IDC_AUDIO_LOCK)->EnableWindow(m_info.bAudioLock);
     GetDlgItem(IDC_VIDEO_LOCK)->EnableWindow(m_info.bVideoLock);
-    str.Format("%d", m_info.nStreamCount);
-    GetDlgItem(IDC_STREAM_COUNT)->SetWindowText(str);
+    GetDlgItem(IDC_STREAM_COUNT)->SetWindowText(NumberText(m_info.nStreamCount).c_str());
 }
 
 void CMuxPage::OnToggleUnit() {
-    m_bShowBytes = m_bShowBytes ? 0 : 1;
-    CString strText;
-    const char* pszCaption;
-    if (m_bShowBytes) {
-        strText.Format("%3.0f kByte/s", m_info.dRateBound * kKBytePerMbit);
-        pszCaption = "->bits";
-    } else {
-        strText.Format("%.3f Mbit/s", m_info.dRateBound);
-        pszCaption = "->Bytes";
-    }
-    GetDlgItem(IDC_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_RATE)->SetWindowText(strText);
+    ToggleRateUnit(*this, m_bShowBytes, IDC_SYSTEM_UNIT, IDC_RATE_BOUND, MbitPerSecondText(m_info.dRateBound),
+                   KBytePerSecondText(m_info.dRateBound));
 }

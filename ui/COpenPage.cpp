@@ -1,10 +1,9 @@
 #include "COpenPage.h"
 
 #include "CMother.h"
+#include "FileName.h"
 #include "Globals.h"
 #include "Resources.h"
-
-#include <cstring>
 
 const CRuntimeClass COpenPage::classCOpenPage = {"COpenPage", &CreateObjectOf<COpenPage>, &CObject::classCObject};
 
@@ -14,8 +13,8 @@ COpenPage::~COpenPage() = default;
 
 const MessageMap& COpenPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapCommand(1000, &COpenPage::OnOpen),
-        MapCommand(1065, &COpenPage::OnPlay),
+        MapCommand(IDC_OPEN, &COpenPage::OnOpen),
+        MapCommand(IDC_PLAY, &COpenPage::OnPlay),
         MapMessage(WM_PAINT, &COpenPage::OnPaint),
     });
     return map;
@@ -28,12 +27,7 @@ void COpenPage::OnOpen() {
     // Cancel leaves the open file and its pages as they are.
     if (dlg.DoModal() != IDOK) return;
     CString strPath = dlg.GetPathName();
-    // A path that does not fit is refused whole: the open of the empty name
-    // fails as for a missing file.
-    if (size_t(strPath.GetLength()) < sizeof g_szFileName)
-        std::memcpy(g_szFileName, strPath.GetString(), size_t(strPath.GetLength()) + 1);
-    else
-        g_szFileName[0] = '\0';
+    SetFileName({strPath.GetString(), size_t(strPath.GetLength())});
     g_pSheet->IdentifyFile(g_szFileName);
 }
 
@@ -43,5 +37,5 @@ void COpenPage::OnPlay() {
 
 void COpenPage::OnPaint() {
     CPaintDC dc(this);
-    GetDlgItem(1065)->EnableWindow(g_bFileOpen);
+    GetDlgItem(IDC_PLAY)->EnableWindow(g_bFileOpen);
 }

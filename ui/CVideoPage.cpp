@@ -3,26 +3,14 @@
 #include "CMother.h"
 #include "Globals.h"
 #include "Resources.h"
-
-#include <algorithm>
+#include "Texts.h"
+#include "UnitToggle.h"
 
 namespace {
 
-enum : int {
-    IDC_USER_DATA = 1007, IDC_LOAD_MATRIX = 1039, IDC_CSPS = 1040, IDC_USER_DATA_LABEL = 1041,
-    IDC_WIDTH = 1052, IDC_HEIGHT = 1053, IDC_FRAME_RATE = 1054, IDC_BIT_RATE = 1055,
-    IDC_UNIT = 1056, IDC_VBV = 1058,
-};
-
-// The bar on the 0 to 1.5 Mbit/s scale with the Video page's marks.
-const BitrateBarInfo kBar = {
-    15, 25, 20, 220, 0.0, 1.5, 1.0,
-    {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {72, "CDROM x1"}, {77, "VideoCD"}},
-};
-
-constexpr double kKBytePerMbit = 122.0;
-constexpr unsigned char kConstrainedFlag = 0x04;  // byte 7 of the header
-constexpr unsigned char kLoadIntraMatrixFlag = 0x02;
+// The Video page's marks for a CD-ROM and VideoCD.
+constexpr int32_t kCdromPercent = 72;
+constexpr int32_t kVideoCdPercent = 77;
 
 } // namespace
 
@@ -37,7 +25,7 @@ const MessageMap& CVideoPage::GetThisMessageMap() {
         MapMessage(WM_PAINT, &CVideoPage::OnPaint),
         MapMessage(WM_DESTROY, &CVideoPage::OnDestroy),
         MapMessage(WM_CREATE, &CVideoPage::OnCreate),
-        MapCommand(IDC_UNIT, &CVideoPage::OnToggleUnit),
+        MapCommand(IDC_VIDEO_UNIT, &CVideoPage::OnToggleUnit),
     });
     return map;
 }
@@ -47,7 +35,7 @@ void CVideoPage::DoDataExchange(CDataExchange* pDX) {
     DDX_Text(pDX, IDC_WIDTH, m_info.strWidth);
     DDX_Text(pDX, IDC_HEIGHT, m_info.strHeight);
     DDX_Text(pDX, IDC_FRAME_RATE, m_info.strFrameRate);
-    DDX_Text(pDX, IDC_BIT_RATE, m_info.strBitRate);
+    DDX_Text(pDX, IDC_VIDEO_BITRATE, m_info.strBitRate);
     DDX_Text(pDX, IDC_VBV, m_info.strVbvSize);
 }
 
@@ -60,17 +48,15 @@ int CVideoPage::OnCreate(LPCREATESTRUCT) {
 
 BOOL CVideoPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();  // the six texts into their controls
-    m_barInfo = kBar;
+    m_barInfo = MbitRateBarInfo(kCdromPercent, kVideoCdPercent);
     return TRUE;
 }
 
 void CVideoPage::OnPaint() {
     CPaintDC dc(this);
-    m_barInfo.dValue = std::min(m_info.dBitRate, m_barInfo.dMax);
-    CBitrateBar bar(m_barInfo);
-    bar.Draw(&dc);
-    GetDlgItem(IDC_CSPS)->EnableWindow(m_info.abHeader[7] & kConstrainedFlag);
-    GetDlgItem(IDC_LOAD_MATRIX)->EnableWindow(m_info.abHeader[7] & kLoadIntraMatrixFlag);
+    PaintRateBar(dc, m_barInfo, m_info.dBitRate);
+    GetDlgItem(IDC_VIDEO_CSPS)->EnableWindow(m_info.bConstrained);
+    GetDlgItem(IDC_LOAD_MATRIX)->EnableWindow(m_info.bLoadIntraMatrix);
     GetDlgItem(IDC_USER_DATA_LABEL)->EnableWindow(m_info.bUserData);
     GetDlgItem(IDC_USER_DATA)->EnableWindow(m_info.bUserData);
 }
@@ -80,16 +66,6 @@ void CVideoPage::OnDestroy() {
 }
 
 void CVideoPage::OnToggleUnit() {
-    m_bShowBytes = m_bShowBytes ? 0 : 1;
-    CString strText;
-    const char* pszCaption;
-    if (m_bShowBytes) {
-        strText.Format("%3.0f kByte/s", m_info.dBitRate * kKBytePerMbit);
-        pszCaption = "->bits";
-    } else {
-        strText.Format("%.3f Mbit/s", m_info.dBitRate);
-        pszCaption = "->Bytes";
-    }
-    GetDlgItem(IDC_UNIT)->SetWindowText(pszCaption);
-    GetDlgItem(IDC_BIT_RATE)->SetWindowText(strText);
+    ToggleRateUnit(*this, m_bShowBytes, IDC_VIDEO_UNIT, IDC_VIDEO_BITRATE, MbitPerSecondText(m_info.dBitRate),
+                   KBytePerSecondText(m_info.dBitRate));
 }

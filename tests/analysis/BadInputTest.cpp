@@ -1,5 +1,6 @@
-// Every analysis ends, without crash or hang, on bytes that are no proper
-// stream. Run under the sanitizers by the fuzz target as well.
+// Every analysis ends on bytes that are no proper stream, soon, with every
+// result inside the range its field can hold. The fuzz target runs the same
+// under the sanitizers on far more inputs.
 #include "AudioHeader.h"
 #include "CFile.h"
 #include "FileKind.h"
@@ -10,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <random>
 
 namespace {
 
-// Runs identification and every analysis the pages would run, as they would.
+// Runs identification and every analysis the pages would run, as they would,
+// and checks that each result is one the fields it comes from can give.
 void RunAll(const Bytes& bytes) {
     TempFile tmp(bytes);
     CFile file;
@@ -22,18 +25,40 @@ void RunAll(const Bytes& bytes) {
     StreamLayout layout{0, 0};
     unsigned char ab[4];
     const FileKind kind = DetectFileKind(file, layout, ab);
-    FormatNotMpegReport(ab);
-    if (kind == FileKindSystem)
-        AnalyzeSystemStream(file, layout, [](const char*) {});
+    EXPECT_LE(FormatNotMpegReport(ab).size(), 91u);
+    const int32_t nSize = static_cast<int32_t>(bytes.size());
+    if (kind == FileKindSystem) {
+        const SystemHeaderInfo sys = AnalyzeSystemStream(file, layout, [](const char*) {});
+        EXPECT_GE(sys.nStreamCount, -2);  // (header_length low byte - 6) / 3
+        EXPECT_LE(sys.nStreamCount, 83);
+        EXPECT_GE(sys.dRateBound, 0.0);  // 22 bits x 400 bit/s
+        EXPECT_LE(sys.dRateBound, 4194303 * 400 / 1e6);
+        EXPECT_LE(sys.nAudioBound, 63u);
+        EXPECT_LE(sys.nVideoBound, 31u);
+        for (int b : {sys.bFixed, sys.bCSPS, sys.bAudioLock, sys.bVideoLock}) EXPECT_TRUE(b == 0 || b == 1);
+        EXPECT_TRUE(!sys.bAudioFound || (layout.m_nAudioOffset >= 0 && layout.m_nAudioOffset <= nSize));
+        EXPECT_TRUE(!sys.bVideoFound || (layout.m_nVideoOffset >= 0 && layout.m_nVideoOffset <= nSize));
+    }
     SequenceHeaderInfo info;
     ReadSequenceHeader(file, layout, info);
+    EXPECT_GE(info.dBitRate, 0.0);  // 18 bits x 400 bit/s
+    EXPECT_LE(info.dBitRate, 262143 * 400 / 1e6);
+    EXPECT_LE(info.strUserData.size(), 253u);
+    EXPECT_LE(info.strWidth.size(), 4u);  // 12 bits: at most 4095
+    EXPECT_LE(info.strHeight.size(), 4u);
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CFile::begin);
     file.Read(abHeader, 4);
-    DecodeAudioHeader(abHeader);
+    const AudioHeaderInfo audio = DecodeAudioHeader(abHeader);
+    EXPECT_LE(audio.nLayer, 3);
+    EXPECT_LE(audio.nBitrateIndex, 15);
+    EXPECT_LE(audio.nBitrate, 448);
+    EXPECT_LE(audio.nSampleFreqIndex, 3);
+    EXPECT_NE(audio.pszSampleFreq, nullptr);
+    EXPECT_LE(audio.nModeExtension, 3);
 }
 
-TEST(BadInput, EndsOnAnyBytes) {
+TEST(BadInput, EndsSoonWithResultsInTheirRanges) {
     std::mt19937 rng(20261218);
     std::vector<Bytes> inputs = {
         {},
@@ -56,8 +81,10 @@ TEST(BadInput, EndsOnAnyBytes) {
         static const Bytes kStarts[] = {Hex("00 00 01 BA"), Hex("00 00 01 B3"), Hex("FF FB"), Hex("52 49 46 46")};
         inputs.push_back(kStarts[n % 4] + r);
     }
+    // A hang shows as a run far beyond this bound, not as a slow one.
+    const auto start = std::chrono::steady_clock::now();
     for (const Bytes& in : inputs) RunAll(in);
-    SUCCEED();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 } // namespace

@@ -59,7 +59,7 @@ TEST(CFile, ReadsAcrossItsReadAheadBuffer) {
 }
 
 TEST(CFile, GivesTheAbsoluteNormalisedPath) {
-    TempDir dir;
+    TempFolder dir;
     const std::string strFile = dir.Path() + "/clip one.mpg";
     { int fd = creat(strFile.c_str(), 0644); close(fd); }
     char szOld[4096];
@@ -74,7 +74,7 @@ TEST(CFile, GivesTheAbsoluteNormalisedPath) {
 }
 
 TEST(CFile, OpensOnlyRegularFilesAndNeverBlocks) {
-    TempDir dir;
+    TempFolder dir;
     const std::string strFifo = dir.Path() + "/fifo";
     ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
     struct Case { std::string strName; const char* pszReason; };

@@ -1,6 +1,7 @@
 #include "CFile.h"
 #include "FileKind.h"
 #include "StreamLayout.h"
+#include "StreamBytes.h"
 #include "SystemStream.h"
 #include "TestFiles.h"
 
@@ -15,11 +16,8 @@ constexpr int32_t kUnset = -777;
 
 // Pack header and system header: header_length low byte, rate_bound, byte 21, byte 22.
 Bytes Headers(unsigned char nLength, uint32_t nRateBound, unsigned char b21, unsigned char b22) {
-    return Hex("00 00 01 BA 21 00 01 00 01 80 1B 91 00 00 01 BB 00") +
-           Bytes{nLength, static_cast<unsigned char>(0x80 | (nRateBound >> 15)),
-                 static_cast<unsigned char>(nRateBound >> 7),
-                 static_cast<unsigned char>(((nRateBound & 0x7F) << 1) | 1), b21, b22, 0xFF} +
-           Hex("C0 E0 20 E0 E0 2E");
+    const std::string start = SystemStart(nLength, nRateBound, b21, b22);
+    return Bytes(start.begin(), start.end()) + Hex("C0 E0 20 E0 E0 2E");
 }
 
 struct Analysis {

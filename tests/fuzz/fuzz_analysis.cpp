@@ -1,8 +1,12 @@
 // libFuzzer target: identification and the three analyses, run on the bytes
-// as a file, the way the pages run them.
+// as a file, the way the pages run them; then orvane-info's report of the
+// file in both forms (escaping, Latin-1 to UTF-8). The read-ahead buffer is
+// 4 KiB in this build, so inputs longer than that refill it.
 #include "AudioHeader.h"
 #include "CFile.h"
 #include "FileKind.h"
+#include "InfoReport.h"
+#include "TextReport.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
@@ -60,5 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const AudioHeaderInfo audio = DecodeAudioHeader(abHeader);
         if (audio.bValid && audio.pszSampleFreq == nullptr) std::abort();
     }
+    file.Close();
+
+    const FileReport report = ReportFile(strPath);
+    const std::string strText = FormatTextReport(report.json);
+    // Nothing of the file reaches the terminal unescaped.
+    for (unsigned char ch : strText)
+        if (ch < 0x20 && ch != '\n') std::abort();
+    const std::string strJson = report.json.dump(2, ' ', false, Json::error_handler_t::strict);
+    if (strJson.empty()) std::abort();
     return 0;
 }

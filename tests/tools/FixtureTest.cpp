@@ -21,14 +21,6 @@ using Row = ExpectedRow;
 
 std::vector<Row> ReadExpected() { return ReadExpectedTable(std::string(ORVANE_FIXTURES) + "/expected.tsv"); }
 
-std::vector<int> HexBytes(const std::string& str) {
-    std::vector<int> v;
-    std::stringstream ss(str);
-    std::string strByte;
-    while (ss >> strByte) v.push_back(std::stoi(strByte, nullptr, 16));
-    return v;
-}
-
 std::string KHz(const std::string& strHz) {
     char sz[32];
     std::snprintf(sz, sizeof sz, "%g kHz", std::stod(strHz) / 1000.0);
@@ -74,13 +66,10 @@ void CheckVideo(const Json& j, const Row& r) {
 
 void CheckSystem(const Json& j, const Row& r) {
     // The header is read at offsets 16 to 23, as an MPEG-1 pack header puts it.
-    const std::vector<int> h = HexBytes(r.at("bytes_16_23"));
-    ASSERT_EQ(h.size(), 8u);
-    EXPECT_EQ(j["streamCount"], (h[1] - 6) / 3);
-    const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
-    EXPECT_NEAR(j["rateBound"].get<double>(), nRate * 400 * 1e-6, 1e-9);
-    EXPECT_EQ(j["audioBound"], h[5] >> 2);
-    EXPECT_EQ(j["videoBound"], h[6] & 0x1F);
+    EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("at16_rate_bound_bps")), 0.5);
+    EXPECT_EQ(j["streamCount"], std::stoi(r.at("at16_stream_count")));
+    EXPECT_EQ(j["audioBound"], std::stoi(r.at("at16_audio_bound")));
+    EXPECT_EQ(j["videoBound"], std::stoi(r.at("at16_video_bound")));
     if (r.at("pack_header_bytes") == "12") {
         // And for MPEG-1 streams those are the system header's fields.
         EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);

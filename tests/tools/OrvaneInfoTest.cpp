@@ -1,5 +1,6 @@
 // orvane-info as a process: usage, errors, exit status and the text form.
 #include "RunProcess.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -18,17 +19,13 @@ namespace fs = std::filesystem;
 
 class OrvaneInfo : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char sz[] = "/tmp/orvane-info-XXXXXX";
-        m_dir = mkdtemp(sz);
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
     std::string Write(const std::string& strName, const std::string& strBytes) {
         const std::string strPath = (m_dir / strName).string();
         std::ofstream(strPath, std::ios::binary) << strBytes;
         return strPath;
     }
-    fs::path m_dir;
+    TempFolder m_folder;
+    const fs::path m_dir{m_folder.Path()};
 };
 
 const std::string kMp3Header("\xFF\xFB\x90\x44", 4);

@@ -4,6 +4,7 @@
 #include "CAudioPage.h"
 #include "CMother.h"
 #include "COpenPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "TestSeam.h"
@@ -13,17 +14,10 @@
 
 namespace {
 
-enum : int {
-    COPYRIGHT = 1020, ORIGINAL = 1021, PADDING = 1022, PROTECTION = 1023,
-    LAYER_I = 1024, LAYER_II = 1025, LAYER_III = 1026, SAMPLE_FREQ = 1027,
-    MONO = 1030, STEREO = 1031, DUAL = 1032, JOINT = 1033,
-    BANDS_4 = 1034, BANDS_8 = 1035, BANDS_12 = 1036, BANDS_16 = 1037, BANDS = 1038,
-    STD_1 = 1059, STD_2 = 1060, STD_25 = 1061, BAR_FRAME = 1062, BITRATE = 1063,
-};
 
 const std::vector<int> kIndicators = {
-    COPYRIGHT, ORIGINAL, PADDING, PROTECTION, LAYER_I, LAYER_II, LAYER_III, MONO, STEREO, DUAL,
-    JOINT, BANDS_4, BANDS_8, BANDS_12, BANDS_16, BANDS, STD_1, STD_2, STD_25};
+    IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PADDING, IDC_PROTECTION, IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL,
+    IDC_JOINT, IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25};
 
 constexpr COLORREF kBarColour = RGB(0, 0, 127);
 const std::string kInvalid = "This is not a valid MPEG audio header!";
@@ -52,33 +46,33 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
         const char* pszSampleFreq;
         int nKbps;
     } kCases[] = {
-        {"FF FB 90 44", {STD_1, LAYER_III, PROTECTION, JOINT, BANDS, BANDS_4, ORIGINAL}, "128 kbit/s", "44.1 kHz", 128},
+        {"FF FB 90 44", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_JOINT, IDC_BANDS, IDC_BANDS_4, IDC_ORIGINAL}, "128 kbit/s", "44.1 kHz", 128},
         // 384 kbit/s: the bar is taller than its frame.
-        {"FF FD E0 C0", {STD_1, LAYER_II, PROTECTION, MONO}, "384 kbit/s", "44.1 kHz", 384},
-        {"FF FD 00 00", {STD_1, LAYER_II, PROTECTION, STEREO}, "0 kbit/s", "44.1 kHz", 0},
+        {"FF FD E0 C0", {IDC_STD_1, IDC_LAYER_II, IDC_PROTECTION, IDC_MONO}, "384 kbit/s", "44.1 kHz", 384},
+        {"FF FD 00 00", {IDC_STD_1, IDC_LAYER_II, IDC_PROTECTION, IDC_STEREO}, "0 kbit/s", "44.1 kHz", 0},
         // A mode extension outside joint stereo lights no band.
-        {"FF FB 90 30", {STD_1, LAYER_III, PROTECTION, STEREO}, "128 kbit/s", "44.1 kHz", 128},
-        {"FF FB 70 B0", {STD_1, LAYER_III, PROTECTION, DUAL}, "96 kbit/s", "44.1 kHz", 96},
-        {"FF FB 90 F0", {STD_1, LAYER_III, PROTECTION, MONO}, "128 kbit/s", "44.1 kHz", 128},
-        {"FF F3 82 6C", {STD_2, LAYER_III, PROTECTION, PADDING, JOINT, BANDS, BANDS_12, COPYRIGHT, ORIGINAL},
+        {"FF FB 90 30", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_STEREO}, "128 kbit/s", "44.1 kHz", 128},
+        {"FF FB 70 B0", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_DUAL}, "96 kbit/s", "44.1 kHz", 96},
+        {"FF FB 90 F0", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_MONO}, "128 kbit/s", "44.1 kHz", 128},
+        {"FF F3 82 6C", {IDC_STD_2, IDC_LAYER_III, IDC_PROTECTION, IDC_PADDING, IDC_JOINT, IDC_BANDS, IDC_BANDS_12, IDC_COPYRIGHT, IDC_ORIGINAL},
          "64 kbit/s", "22.05 kHz", 64},
-        {"FF E2 48 80", {STD_25, LAYER_III, DUAL}, "32 kbit/s", "8 kHz", 32},
+        {"FF E2 48 80", {IDC_STD_25, IDC_LAYER_III, IDC_DUAL}, "32 kbit/s", "8 kHz", 32},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszHeader);
         ResetProgramState();
-        const std::string file = WriteTempFile("audio.mp3", Bytes(c.pszHeader) + std::string(64, '\0'));
+        const std::string file = WriteTempFile("audio.mp3", HexBytes(c.pszHeader) + std::string(64, '\0'));
         RunProgram(file, [&] {
             ASSERT_EQ(ActiveTabCaption(), "Audio 01");
             CAudioPage* page = AudioPage();
             PaintNow(page);
             EXPECT_EQ(LitAmong(page, kIndicators), c.lit);
-            EXPECT_EQ(Text(page, BITRATE), c.pszBitrate);
-            EXPECT_EQ(Text(page, SAMPLE_FREQ), c.pszSampleFreq);
+            EXPECT_EQ(Text(page, IDC_AUDIO_BITRATE), c.pszBitrate);
+            EXPECT_EQ(Text(page, IDC_SAMPLE_FREQ), c.pszSampleFreq);
 
             // The bar stands on the frame's bottom, (height - 6) * kbit/s / 224 tall.
             const QImage image = Grab(page);
-            const CRect frame = ControlRect(page, BAR_FRAME);
+            const CRect frame = ControlRect(page, IDC_AUDIO_BAR_FRAME);
             const int x = int(frame.left + frame.right) / 2;
             const int nTop = int(frame.bottom - ((frame.Height() - 6) * c.nKbps) / 224);
             if (c.nKbps == 0) {
@@ -101,7 +95,7 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
 }
 
 TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
-    const std::string file = WriteTempFile("invalid.mp3", Bytes("FF FB F0 00") + std::string(64, '\0'));
+    const std::string file = WriteTempFile("invalid.mp3", HexBytes("FF FB F0 00") + std::string(64, '\0'));
     std::string strAppName;
     CWnd* pSheet = nullptr;
     // Closing a box repaints the page under it.
@@ -118,7 +112,7 @@ TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
         const QImage image = Grab(page);
         EXPECT_EQ(BoxesSaying(kInvalid), 1u);
         EXPECT_TRUE(LitAmong(page, kIndicators).empty());
-        EXPECT_EQ(Text(page, BITRATE), "0 Mbit/s");
+        EXPECT_EQ(Text(page, IDC_AUDIO_BITRATE), "0 Mbit/s");
         EXPECT_FALSE(AnyBarColour(image));
 
         // Shown again: reported again, once.
@@ -135,12 +129,12 @@ TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
 
 TEST_F(AudioPageTest, AHeaderCutShortByTheEndOfTheFileIsInvalid) {
     // The RIFF search finds FF FB 90 at offset 4; the file ends there.
-    const std::string file = WriteTempFile("short.wav", "RIFF" + Bytes("FF FB 90"));
+    const std::string file = WriteTempFile("short.wav", "RIFF" + HexBytes("FF FB 90"));
     RunProgram(file, [&] {
         ASSERT_EQ(ActiveTabCaption(), "Audio 01");
         PaintNow(AudioPage());
         EXPECT_EQ(BoxesSaying(kInvalid), 1u);
         EXPECT_TRUE(LitAmong(AudioPage(), kIndicators).empty());
-        EXPECT_EQ(Text(AudioPage(), BITRATE), "0 Mbit/s");
+        EXPECT_EQ(Text(AudioPage(), IDC_AUDIO_BITRATE), "0 Mbit/s");
     });
 }

@@ -2,6 +2,7 @@
 // that are no regular files pass over silently without hanging the window.
 #include "CMother.h"
 #include "COpenPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "TestSeam.h"
 #include "UiTestSupport.h"
@@ -47,7 +48,7 @@ TEST_F(BadNamesTest, ShellCharactersOpenAndPlayExactlyThatFile) {
             EXPECT_EQ(caption.ToQString(), QFile::decodeName(QByteArray::fromStdString(path))) << name;
             g_pSheet->SetActivePage(g_pOpenPage);
             PaintNow(g_pOpenPage);
-            static_cast<QPushButton*>(g_pOpenPage->GetDlgItem(1065)->GetWidget())->click();
+            static_cast<QPushButton*>(g_pOpenPage->GetDlgItem(IDC_PLAY)->GetWidget())->click();
         });
         EXPECT_EQ(Seam().opened, std::vector<std::string>({path})) << name;
     }

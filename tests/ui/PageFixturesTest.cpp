@@ -7,6 +7,7 @@
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "TestSeam.h"
@@ -29,10 +30,12 @@ using Tabs = std::vector<std::string>;
 
 std::vector<Row> ReadExpected() { return ReadExpectedTable(Fixture("expected.tsv")); }
 
-std::vector<int> HexBytes(const std::string& str) {
-    std::vector<int> v;
-    for (char ch : Bytes(str)) v.push_back(static_cast<unsigned char>(ch));
-    return v;
+bool HasFlag(const Row& r, const std::string& strFlag) {
+    std::stringstream ss(r.at("at16_flags"));
+    std::string str;
+    while (ss >> str)
+        if (str == strFlag) return true;
+    return false;
 }
 
 template <class... Args>
@@ -48,37 +51,37 @@ void CheckAudioPage(const Row& r) {
     SCOPED_TRACE("Audio 01");
     CAudioPage* page = GetAnalyzerApp()->m_pAudioPage;
     ShowPage(page);
-    const std::map<std::string, int> kStd = {{"1", 1059}, {"2", 1060}, {"2.5", 1061}};
-    const std::map<std::string, int> kMode = {{"stereo", 1031}, {"joint stereo", 1033}, {"dual channel", 1032}, {"mono", 1030}};
-    std::set<int> lit = {kStd.at(r.at("mpeg_version")), 1023 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
+    const std::map<std::string, int> kStd = {{"1", IDC_STD_1}, {"2", IDC_STD_2}, {"2.5", IDC_STD_25}};
+    const std::map<std::string, int> kMode = {{"stereo", IDC_STEREO}, {"joint stereo", IDC_JOINT}, {"dual channel", IDC_DUAL}, {"mono", IDC_MONO}};
+    std::set<int> lit = {kStd.at(r.at("mpeg_version")), IDC_LAYER_I - 1 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
     if (r.at("channel_mode") == "joint stereo") {
-        lit.insert(1038);
-        lit.insert(1034 + ((HexBytes(r.at("audio_header"))[3] >> 4) & 3));
+        lit.insert(IDC_BANDS);
+        lit.insert(IDC_BANDS_4 + ((static_cast<unsigned char>(HexBytes(r.at("audio_header"))[3]) >> 4) & 3));
     }
-    if (r.at("crc") == "no") lit.insert(1023);  // the protection bit is set when no CRC follows
-    if (r.at("copyright") == "yes") lit.insert(1020);
-    if (r.at("original") == "yes") lit.insert(1021);
+    if (r.at("crc") == "no") lit.insert(IDC_PROTECTION);  // the protection bit is set when no CRC follows
+    if (r.at("copyright") == "yes") lit.insert(IDC_COPYRIGHT);
+    if (r.at("original") == "yes") lit.insert(IDC_ORIGINAL);
     // Padding is not in the table: it varies from frame to frame.
-    const std::vector<int> kIndicators = {1020, 1021, 1023, 1024, 1025, 1026, 1030, 1031, 1032, 1033,
-                                          1034, 1035, 1036, 1037, 1038, 1059, 1060, 1061};
+    const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PROTECTION, IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL, IDC_JOINT,
+                                          IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25};
     EXPECT_EQ(LitAmong(page, kIndicators), lit);
-    EXPECT_EQ(Text(page, 1063), r.at("bitrate_kbps") + " kbit/s");
-    EXPECT_EQ(Text(page, 1027), Formatted("%g kHz", std::stod(r.at("sample_rate_hz")) / 1000.0));
+    EXPECT_EQ(Text(page, IDC_AUDIO_BITRATE), r.at("bitrate_kbps") + " kbit/s");
+    EXPECT_EQ(Text(page, IDC_SAMPLE_FREQ), Formatted("%g kHz", std::stod(r.at("sample_rate_hz")) / 1000.0));
 }
 
 void CheckVideoPage(const Row& r) {
     SCOPED_TRACE("Video 01");
     CVideoPage* page = GetAnalyzerApp()->m_pVideoPage;
     ShowPage(page);
-    EXPECT_EQ(Text(page, 1052), r.at("width"));
-    EXPECT_EQ(Text(page, 1053), r.at("height"));
-    EXPECT_EQ(Text(page, 1054), kFrameRates.at(r.at("frame_rate")));
-    EXPECT_EQ(Text(page, 1055), Formatted("%.3f Mbit/s", std::stod(r.at("video_bitrate_bps")) / 1e6));
-    EXPECT_EQ(Text(page, 1058), r.at("vbv_kbyte") + " kByte");
-    EXPECT_EQ(Lit(page, 1040), r.at("constrained") == "yes");
+    EXPECT_EQ(Text(page, IDC_WIDTH), r.at("width"));
+    EXPECT_EQ(Text(page, IDC_HEIGHT), r.at("height"));
+    EXPECT_EQ(Text(page, IDC_FRAME_RATE), kFrameRates.at(r.at("frame_rate")));
+    EXPECT_EQ(Text(page, IDC_VIDEO_BITRATE), Formatted("%.3f Mbit/s", std::stod(r.at("video_bitrate_bps")) / 1e6));
+    EXPECT_EQ(Text(page, IDC_VBV), r.at("vbv_kbyte") + " kByte");
+    EXPECT_EQ(Lit(page, IDC_VIDEO_CSPS), r.at("constrained") == "yes");
     // No fixture has user data right behind its sequence header.
-    EXPECT_FALSE(Lit(page, 1041));
-    EXPECT_EQ(Text(page, 1007), "");
+    EXPECT_FALSE(Lit(page, IDC_USER_DATA_LABEL));
+    EXPECT_EQ(Text(page, IDC_USER_DATA), "");
 }
 
 void CheckSystemPage(const Row& r) {
@@ -86,23 +89,20 @@ void CheckSystemPage(const Row& r) {
     CMuxPage* page = GetAnalyzerApp()->m_pMuxPage;
     ShowPage(page);
     // Offsets 16 to 23, where an MPEG-1 pack header puts the system header.
-    const std::vector<int> h = HexBytes(r.at("bytes_16_23"));
-    ASSERT_EQ(h.size(), 8u);
-    const int nRate = ((h[2] & 0x7F) << 15) | (h[3] << 7) | (h[4] >> 1);
-    EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", nRate * 400 / 1e6));
-    EXPECT_EQ(Text(page, 1052), std::to_string((h[1] - 6) / 3));
-    EXPECT_EQ(Text(page, 1051), std::to_string(h[5] >> 2));
-    EXPECT_EQ(Text(page, 1020), std::to_string(h[6] & 0x1F));
-    EXPECT_EQ(Lit(page, 1042), (h[5] & 0x02) != 0);
-    EXPECT_EQ(Lit(page, 1043), (h[5] & 0x01) != 0);
-    EXPECT_EQ(Lit(page, 1044), (h[6] & 0x80) != 0);
-    EXPECT_EQ(Lit(page, 1045), (h[6] & 0x40) != 0);
+    EXPECT_EQ(Text(page, IDC_RATE_BOUND), Formatted("%.3f Mbit/s", std::stod(r.at("at16_rate_bound_bps")) / 1e6));
+    EXPECT_EQ(Text(page, IDC_STREAM_COUNT), r.at("at16_stream_count"));
+    EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), r.at("at16_audio_bound"));
+    EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), r.at("at16_video_bound"));
+    EXPECT_EQ(Lit(page, IDC_FIXED), HasFlag(r, "fixed"));
+    EXPECT_EQ(Lit(page, IDC_SYSTEM_CSPS), HasFlag(r, "csps"));
+    EXPECT_EQ(Lit(page, IDC_AUDIO_LOCK), HasFlag(r, "audio_lock"));
+    EXPECT_EQ(Lit(page, IDC_VIDEO_LOCK), HasFlag(r, "video_lock"));
     if (r.at("pack_header_bytes") == "12") {
         // For MPEG-1 packs those bytes are the system header's fields.
-        EXPECT_EQ(Text(page, 1049), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));
-        EXPECT_EQ(Text(page, 1052), std::to_string((std::stoi(r.at("header_length")) - 6) / 3));
-        EXPECT_EQ(Text(page, 1051), r.at("audio_bound"));
-        EXPECT_EQ(Text(page, 1020), r.at("video_bound"));
+        EXPECT_EQ(Text(page, IDC_RATE_BOUND), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));
+        EXPECT_EQ(Text(page, IDC_STREAM_COUNT), std::to_string((std::stoi(r.at("header_length")) - 6) / 3));
+        EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), r.at("audio_bound"));
+        EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), r.at("video_bound"));
     }
 }
 

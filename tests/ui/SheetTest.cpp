@@ -6,6 +6,7 @@
 #include "CMuxPage.h"
 #include "COpenPage.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "FileKind.h"
 #include "Globals.h"
 #include "TestSeam.h"
@@ -27,7 +28,7 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-CWnd* PlayButton() { return g_pOpenPage->GetDlgItem(1065); }
+CWnd* PlayButton() { return g_pOpenPage->GetDlgItem(IDC_PLAY); }
 void Click(CWnd* pButton) { static_cast<QPushButton*>(pButton->GetWidget())->click(); }
 
 // Shows the Program page and paints it, as the user sees Play.
@@ -138,7 +139,7 @@ TEST_F(SheetTest, NamesThatDoNotOpenLeaveTheProgramPageAloneSilently) {
 
 TEST_F(SheetTest, DropsIdentifyTheFirstLocalFile) {
     RunProgram("", [] {
-        QWidget* target = g_pOpenPage->GetDlgItem(1000)->GetWidget();  // anywhere on the sheet
+        QWidget* target = g_pOpenPage->GetDlgItem(IDC_OPEN)->GetWidget();  // anywhere on the sheet
         DropOnto(target, {Fixture("audio-mp2-48k.mp2")});
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "Audio 01"}));
         EXPECT_EQ(ActiveTabCaption(), "Audio 01");
@@ -219,7 +220,7 @@ TEST_F(SheetTest, TheOpenDialogIdentifiesTheChosenFile) {
         // The Program page gets its window when first shown.
         EXPECT_EQ(g_pOpenPage->GetWidget(), nullptr);
         g_pSheet->SetActivePage(g_pOpenPage);
-        CWnd* open = g_pOpenPage->GetDlgItem(1000);
+        CWnd* open = g_pOpenPage->GetDlgItem(IDC_OPEN);
 
         // An MPEG file: its page replaces the System page and comes to the front.
         Click(open);

@@ -5,6 +5,7 @@
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "TestSeam.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-enum : int {
-    VIDEO_BOUND = 1020, FIXED = 1042, CSPS = 1043, AUDIO_LOCK = 1044, VIDEO_LOCK = 1045,
-    RATE = 1049, UNIT = 1050, AUDIO_BOUND = 1051, STREAM_COUNT = 1052,
-};
-const std::vector<int> kFlags = {FIXED, CSPS, AUDIO_LOCK, VIDEO_LOCK};
+const std::vector<int> kFlags = {IDC_FIXED, IDC_SYSTEM_CSPS, IDC_AUDIO_LOCK, IDC_VIDEO_LOCK};
 constexpr COLORREF kNavy = RGB(0, 0, 0x80);
 const std::string kPacketError = "ERROR in audio packet header!";
 
@@ -44,10 +41,10 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
         std::set<int> lit;
         int nFillTop;
     } kCases[] = {
-        {9, 3528, 0x07, 0xE1, "1.411 Mbit/s", "172 kByte/s", "1", "1", "1", {FIXED, CSPS, AUDIO_LOCK, VIDEO_LOCK}, 28},
+        {9, 3528, 0x07, 0xE1, "1.411 Mbit/s", "172 kByte/s", "1", "1", "1", {IDC_FIXED, IDC_SYSTEM_CSPS, IDC_AUDIO_LOCK, IDC_VIDEO_LOCK}, 28},
         // Above the scale: the text shows the rate, the bar is full.
-        {0, 5000, 0xFD, 0x21, "2.000 Mbit/s", "244 kByte/s", "-2", "63", "1", {CSPS}, 15},
-        {12, 84, 0xFE, 0x20, "0.034 Mbit/s", "  4 kByte/s", "2", "63", "0", {FIXED}, 230},
+        {0, 5000, 0xFD, 0x21, "2.000 Mbit/s", "244 kByte/s", "-2", "63", "1", {IDC_SYSTEM_CSPS}, 15},
+        {12, 84, 0xFE, 0x20, "0.034 Mbit/s", "  4 kByte/s", "2", "63", "0", {IDC_FIXED}, 230},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszRate);
@@ -60,10 +57,10 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
             EXPECT_EQ(g_bVideoPageShown + g_bAudioPageShown, 0);
             CMuxPage* page = App()->m_pMuxPage;
             PaintNow(page);
-            EXPECT_EQ(Text(page, RATE), c.pszRate);
-            EXPECT_EQ(Text(page, STREAM_COUNT), c.pszCount);
-            EXPECT_EQ(Text(page, AUDIO_BOUND), c.pszAudioBound);
-            EXPECT_EQ(Text(page, VIDEO_BOUND), c.pszVideoBound);
+            EXPECT_EQ(Text(page, IDC_RATE_BOUND), c.pszRate);
+            EXPECT_EQ(Text(page, IDC_STREAM_COUNT), c.pszCount);
+            EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), c.pszAudioBound);
+            EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), c.pszVideoBound);
             EXPECT_EQ(LitAmong(page, kFlags), c.lit);
 
             const QImage image = Grab(page);
@@ -72,9 +69,9 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
             EXPECT_TRUE(IsColour(image, 35, 234, kNavy));
             EXPECT_FALSE(IsColour(image, 35, 235, kNavy));
 
-            ClickButton(page, UNIT);
-            EXPECT_EQ(Text(page, RATE), c.pszKBytes);
-            EXPECT_EQ(Text(page, UNIT), "->bits");
+            ClickButton(page, IDC_SYSTEM_UNIT);
+            EXPECT_EQ(Text(page, IDC_RATE_BOUND), c.pszKBytes);
+            EXPECT_EQ(Text(page, IDC_SYSTEM_UNIT), "->bits");
         });
         EXPECT_TRUE(Seam().boxes.empty());
     }
@@ -83,16 +80,16 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
 TEST_F(SystemPageTest, AudioAndVideoBringInBothPagesInThatOrder) {
     // Audio first in the file; the pages still follow as Video, Audio.
     const std::string file = WriteTempFile(
-        "av.mpg", SystemStart(12, 3528, 0x07, 0xE1) + Packet(0xC0, Bytes("FF FD E0 C0") + std::string(8, '\0')) +
+        "av.mpg", SystemStart(12, 3528, 0x07, 0xE1) + Packet(0xC0, HexBytes("FF FD E0 C0") + std::string(8, '\0')) +
                       Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     RunProgram(file, [&] {
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
         EXPECT_EQ(ActiveTabCaption(), "System");
         EXPECT_EQ(g_bMuxPageShown + g_bVideoPageShown + g_bAudioPageShown, 3);
         ShowPage(App()->m_pAudioPage);
-        EXPECT_EQ(Text(App()->m_pAudioPage, 1063), "384 kbit/s");
+        EXPECT_EQ(Text(App()->m_pAudioPage, IDC_AUDIO_BITRATE), "384 kbit/s");
         ShowPage(App()->m_pVideoPage);
-        EXPECT_EQ(Text(App()->m_pVideoPage, 1052), "352");
+        EXPECT_EQ(Text(App()->m_pVideoPage, IDC_WIDTH), "352");
     });
     EXPECT_TRUE(Seam().boxes.empty());
 }
@@ -115,10 +112,10 @@ TEST_F(SystemPageTest, VideoOnlyAddsOnlyTheVideoPage) {
 
 TEST_F(SystemPageTest, ARejectedAudioPacketIsReportedAndALaterOneIsTaken) {
     // The first audio packet has an MPEG-2 header byte (0x80) behind its length.
-    std::string rejected = Bytes("00 00 01 C0 00 08 80 80 05 21 00 01 00 01");
+    std::string rejected = HexBytes("00 00 01 C0 00 08 80 80 05 21 00 01 00 01");
     const std::string file = WriteTempFile(
         "rejected.mpg", SystemStart(12, 3528, 0x07, 0xE1) + rejected +
-                            Packet(0xC0, Bytes("FF FB 90 30") + std::string(8, '\0')) +
+                            Packet(0xC0, HexBytes("FF FB 90 30") + std::string(8, '\0')) +
                             Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     Tabs tabsDuringBox;
     int nAudioShownDuringBox = -1;
@@ -130,8 +127,8 @@ TEST_F(SystemPageTest, ARejectedAudioPacketIsReportedAndALaterOneIsTaken) {
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
         ShowPage(App()->m_pAudioPage);
         // The accepted packet's header: stereo, 128 kbit/s.
-        EXPECT_EQ(Text(App()->m_pAudioPage, 1063), "128 kbit/s");
-        EXPECT_TRUE(Lit(App()->m_pAudioPage, 1031));
+        EXPECT_EQ(Text(App()->m_pAudioPage, IDC_AUDIO_BITRATE), "128 kbit/s");
+        EXPECT_TRUE(Lit(App()->m_pAudioPage, IDC_STEREO));
     });
     ASSERT_EQ(Seam().boxes.size(), 1u);
     EXPECT_EQ(Seam().boxes[0].strText, kPacketError);

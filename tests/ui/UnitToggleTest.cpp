@@ -7,6 +7,7 @@
 #include "CMuxPage.h"
 #include "COpenPage.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "TestSeam.h"
@@ -38,14 +39,14 @@ protected:
 
 TEST_F(UnitToggleTest, PressesTabChangesAndANewFile) {
     const UnitCase kCases[] = {
-        {"Audio", WriteTempFile("unit.mp3", Bytes("FF FB 90 44") + std::string(64, '\0')),
-         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pAudioPage); }, 1063, 1064,
+        {"Audio", WriteTempFile("unit.mp3", HexBytes("FF FB 90 44") + std::string(64, '\0')),
+         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pAudioPage); }, IDC_AUDIO_BITRATE, IDC_AUDIO_UNIT,
          "128 kbit/s", "15.62 kByte/s", false},
         {"System", WriteTempFile("unit.mpg", SystemStart(9, 3528, 0x07, 0xE1)),
-         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pMuxPage); }, 1049, 1050,
+         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pMuxPage); }, IDC_RATE_BOUND, IDC_SYSTEM_UNIT,
          "1.411 Mbit/s", "172 kByte/s", false},
         {"Video", WriteTempFile("unit.m1v", SequenceHeader("16 01 20 C3 02 D0 20 A4")),
-         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pVideoPage); }, 1055, 1056,
+         [] { return static_cast<CPropertyPage*>(GetAnalyzerApp()->m_pVideoPage); }, IDC_VIDEO_BITRATE, IDC_VIDEO_UNIT,
          "1.152 Mbit/s", "141 kByte/s", true},
     };
     for (const UnitCase& c : kCases) {

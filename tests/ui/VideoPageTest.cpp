@@ -4,6 +4,7 @@
 #include "CAnalyzerApp.h"
 #include "CMother.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "TestSeam.h"
@@ -13,11 +14,7 @@
 
 namespace {
 
-enum : int {
-    USER_DATA = 1007, LOAD_MATRIX = 1039, CSPS = 1040, USER_DATA_LABEL = 1041,
-    WIDTH = 1052, HEIGHT = 1053, FRAME_RATE = 1054, BIT_RATE = 1055, VBV = 1058,
-};
-const std::vector<int> kIndicators = {LOAD_MATRIX, CSPS, USER_DATA_LABEL, USER_DATA};
+const std::vector<int> kIndicators = {IDC_LOAD_MATRIX, IDC_VIDEO_CSPS, IDC_USER_DATA_LABEL, IDC_USER_DATA};
 constexpr COLORREF kNavy = RGB(0, 0, 0x80);
 
 class VideoPageTest : public testing::Test {
@@ -42,13 +39,13 @@ TEST_F(VideoPageTest, ShowsTheSequenceHeader) {
         const char* pszUserData;
         int nFillTop;
     } kCases[] = {
-        {"cif.m1v", SequenceHeader("16 01 20 C3 02 D0 20 A4"), "1.152 Mbit/s", {CSPS}, "", 66},
+        {"cif.m1v", SequenceHeader("16 01 20 C3 02 D0 20 A4"), "1.152 Mbit/s", {IDC_VIDEO_CSPS}, "", 66},
         // The all-ones bit-rate field: the real value as text, a full bar.
-        {"ones.m1v", SequenceHeader("16 01 20 C3 FF FF E0 A4"), "104.857 Mbit/s", {CSPS}, "", 15},
+        {"ones.m1v", SequenceHeader("16 01 20 C3 FF FF E0 A4"), "104.857 Mbit/s", {IDC_VIDEO_CSPS}, "", 15},
         // User data right behind the header; the load-matrix flag without CSPS.
         {"userdata.m1v",
-         Bytes("00 00 01 B3 16 01 20 C3 02 D0 20 A2 00 00 01 B2") + "Hello" + Bytes("00 00 01 B8 00 00 00 00"),
-         "1.152 Mbit/s", {LOAD_MATRIX, USER_DATA_LABEL, USER_DATA}, "Hello", 66},
+         HexBytes("00 00 01 B3 16 01 20 C3 02 D0 20 A2 00 00 01 B2") + "Hello" + HexBytes("00 00 01 B8 00 00 00 00"),
+         "1.152 Mbit/s", {IDC_LOAD_MATRIX, IDC_USER_DATA_LABEL, IDC_USER_DATA}, "Hello", 66},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszName);
@@ -58,13 +55,13 @@ TEST_F(VideoPageTest, ShowsTheSequenceHeader) {
             ASSERT_EQ(ActiveTabCaption(), "Video 01");
             CVideoPage* page = VideoPage();
             PaintNow(page);
-            EXPECT_EQ(Text(page, WIDTH), "352");
-            EXPECT_EQ(Text(page, HEIGHT), "288");
-            EXPECT_EQ(Text(page, FRAME_RATE), "25 fps");
-            EXPECT_EQ(Text(page, BIT_RATE), c.pszBitRate);
-            EXPECT_EQ(Text(page, VBV), "40 kByte");
+            EXPECT_EQ(Text(page, IDC_WIDTH), "352");
+            EXPECT_EQ(Text(page, IDC_HEIGHT), "288");
+            EXPECT_EQ(Text(page, IDC_FRAME_RATE), "25 fps");
+            EXPECT_EQ(Text(page, IDC_VIDEO_BITRATE), c.pszBitRate);
+            EXPECT_EQ(Text(page, IDC_VBV), "40 kByte");
             EXPECT_EQ(LitAmong(page, kIndicators), c.lit);
-            EXPECT_EQ(Text(page, USER_DATA), c.pszUserData);
+            EXPECT_EQ(Text(page, IDC_USER_DATA), c.pszUserData);
 
             const QImage image = Grab(page);
             EXPECT_TRUE(IsColour(image, 35, c.nFillTop, kNavy));
@@ -82,11 +79,11 @@ TEST_F(VideoPageTest, AFrameRateCodeOutsideOneToEightKeepsTheEarlierText) {
     // The first video file of the run: nothing to keep.
     RunProgram(code0, [&] {
         PaintNow(VideoPage());
-        EXPECT_EQ(Text(VideoPage(), FRAME_RATE), "");
+        EXPECT_EQ(Text(VideoPage(), IDC_FRAME_RATE), "");
         DropOnto(g_pSheet->GetWidget(), {code4});
-        EXPECT_EQ(Text(VideoPage(), FRAME_RATE), "29,97 fps");
+        EXPECT_EQ(Text(VideoPage(), IDC_FRAME_RATE), "29,97 fps");
         DropOnto(g_pSheet->GetWidget(), {code9});
-        EXPECT_EQ(Text(VideoPage(), FRAME_RATE), "29,97 fps");
-        EXPECT_EQ(Text(VideoPage(), WIDTH), "352");
+        EXPECT_EQ(Text(VideoPage(), IDC_FRAME_RATE), "29,97 fps");
+        EXPECT_EQ(Text(VideoPage(), IDC_WIDTH), "352");
     });
 }

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include <sstream>
 
 void PrintTo(const CRect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
@@ -65,34 +64,4 @@ bool IsColour(const QImage& image, int x, int y, COLORREF cr) {
     if (!image.valid(x, y)) return false;
     const QColor c = image.pixelColor(x, y);
     return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())) == cr;
-}
-
-std::string Bytes(const std::string& strHex) {
-    std::string out;
-    std::stringstream ss(strHex);
-    std::string strByte;
-    while (ss >> strByte) out += char(std::stoi(strByte, nullptr, 16));
-    return out;
-}
-
-std::string SystemStart(int nHeaderLengthLow, int nRateBound, int nByte21, int nByte22) {
-    std::string s = Bytes("00 00 01 BA 21 00 01 00 01 80 1B 91  00 00 01 BB");
-    const int h[8] = {0x00, nHeaderLengthLow, 0x80 | (nRateBound >> 15), (nRateBound >> 7) & 0xFF,
-                      ((nRateBound & 0x7F) << 1) | 1, nByte21, nByte22, 0xFF};
-    for (int b : h) s += char(b);
-    return s;
-}
-
-std::string Packet(int nStreamId, const std::string& strData) {
-    const size_t nLength = strData.size() + 1;
-    std::string s = Bytes("00 00 01");
-    s += char(nStreamId);
-    s += char(nLength >> 8);
-    s += char(nLength & 0xFF);
-    s += '\x0F';
-    return s + strData;
-}
-
-std::string SequenceHeader(const std::string& strHex) {
-    return Bytes("00 00 01 B3 " + strHex + " 00 00 01 B8") + std::string(16, '\0');
 }

@@ -1,4 +1,4 @@
-// Small files written by the tests, removed when the test ends.
+// Small files and folders written by the tests, removed when they go.
 #pragma once
 
 #include "CFile.h"
@@ -8,7 +8,7 @@
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes Hex(const char* pszHex);                 // "FF FB 90 44" -> bytes
+Bytes Hex(const char* pszHex);                 // "FF FB 90 44" -> bytes (StreamBytes.h's HexBytes)
 Bytes operator+(Bytes a, const Bytes& b);
 Bytes Repeat(unsigned char b, size_t n);
 
@@ -23,10 +23,13 @@ private:
     std::string m_strPath;
 };
 
-class TempDir {
+// A fresh folder under /tmp.
+class TempFolder {
 public:
-    TempDir();
-    ~TempDir();
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
     const std::string& Path() const { return m_strPath; }
 private:
     std::string m_strPath;

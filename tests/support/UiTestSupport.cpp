@@ -3,6 +3,7 @@
 #include "CAnalyzerApp.h"
 #include "CMother.h"
 #include "Globals.h"
+#include "TestFiles.h"
 #include "TestSeam.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QFile>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
@@ -73,8 +73,8 @@ std::string ActiveTabCaption() {
 }
 
 std::string TempDir() {
-    static QTemporaryDir dir;
-    return QFile::encodeName(dir.path()).toStdString();
+    static TempFolder folder;
+    return folder.Path();
 }
 
 std::string WriteTempFile(const std::string& strName, const std::string& strBytes) {

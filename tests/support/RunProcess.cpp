@@ -19,7 +19,7 @@ std::string Slurp(const std::string& strPath) {
 
 } // namespace
 
-ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeconds) {
+ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeconds, const std::string& strWorkDir) {
     char szOut[] = "/tmp/orvane-out-XXXXXX", szErr[] = "/tmp/orvane-err-XXXXXX";
     int fdOut = mkstemp(szOut), fdErr = mkstemp(szErr);
     ProcessResult result;
@@ -29,6 +29,7 @@ ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeco
         dup2(fdErr, 2);
         int fdNull = open("/dev/null", O_RDONLY);
         dup2(fdNull, 0);
+        if (!strWorkDir.empty() && chdir(strWorkDir.c_str()) != 0) _exit(126);
         alarm(static_cast<unsigned>(nTimeoutSeconds));  // a hang ends as a signal, not a stuck test
         std::vector<char*> argv;
         for (const std::string& s : vArgs) argv.push_back(const_cast<char*>(s.c_str()));

@@ -10,4 +10,6 @@ struct ProcessResult {
     std::string strErr;
 };
 
-ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeconds = 30);
+// strWorkDir, when not empty, is the folder the program runs in.
+ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeconds = 30,
+                         const std::string& strWorkDir = {});

@@ -1,10 +1,11 @@
 // Helpers of the page tests: the texts and lit indicators of a page's
-// controls, clicking a page's button, the page as painted, and small MPEG
-// files built byte by byte.
+// controls, clicking a page's button, the page as painted; the MPEG bytes
+// the page tests build come from StreamBytes.h.
 #pragma once
 
 #include "CRect.h"
 #include "PlatformTypes.h"
+#include "StreamBytes.h"
 
 #include <QImage>
 
@@ -35,15 +36,3 @@ CRect ControlRect(CWnd* pPage, int nID);
 size_t BoxesSaying(const std::string& strText);
 
 bool IsColour(const QImage& image, int x, int y, COLORREF cr);
-
-// Bytes from a string of hex pairs: "FF FB 90 44".
-std::string Bytes(const std::string& strHex);
-
-// A system stream: a 12-byte pack header, then the system header whose eight
-// bytes at offsets 16 to 23 are given.
-std::string SystemStart(int nHeaderLengthLow, int nRateBound, int nByte21, int nByte22);
-// A system stream packet with the single no-time-stamp byte and the data.
-std::string Packet(int nStreamId, const std::string& strData);
-// A video sequence header with its eight bytes, then a start code that is no
-// user data.
-std::string SequenceHeader(const std::string& strHex);

@@ -1,5 +1,7 @@
 #include "TestFiles.h"
 
+#include "StreamBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,13 +10,8 @@
 #include <unistd.h>
 
 Bytes Hex(const char* psz) {
-    Bytes v;
-    while (*psz) {
-        if (*psz == ' ') { ++psz; continue; }
-        v.push_back(static_cast<unsigned char>(std::strtoul(std::string(psz, 2).c_str(), nullptr, 16)));
-        psz += 2;
-    }
-    return v;
+    const std::string str = HexBytes(psz);
+    return Bytes(str.begin(), str.end());
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -44,12 +41,12 @@ void TempFile::OpenIn(CFile& file) const {
     ASSERT_TRUE(file.Open(m_strPath.c_str(), CFile::modeRead | CFile::shareDenyWrite));
 }
 
-TempDir::TempDir() {
+TempFolder::TempFolder() {
     char szPath[] = "/tmp/orvane-dir-XXXXXX";
     m_strPath = mkdtemp(szPath);
 }
 
-TempDir::~TempDir() {
+TempFolder::~TempFolder() {
     std::error_code ec;
     std::filesystem::remove_all(m_strPath, ec);
 }
