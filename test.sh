@@ -3,27 +3,39 @@
 #   ./test.sh                 build and run all tests in build/
 #   ./test.sh --asan          the same under AddressSanitizer and
 #                             UndefinedBehaviorSanitizer, in build-asan/
-#   ./test.sh --fuzz SECONDS  run the fuzz target under ASan and UBSan instead
-#                             (FUZZ_JOBS=N runs N processes in libFuzzer's fork mode)
+#   ./test.sh --fuzz SECONDS  run the analysis' fuzz target (fuzz_analysis)
+#                             under ASan and UBSan instead, in build-fuzz/
+#   ./test.sh --fuzz-pages SECONDS
+#                             the desktop program's fuzz target (fuzz_pages):
+#                             each input opened in the pages on Qt's offscreen
+#                             platform, in build-fuzz-pages/ (clang, system Qt)
+#                             FUZZ_JOBS=N runs N processes in libFuzzer's fork mode
 # Warnings are errors when CI=true or ORVANE_WERROR=ON (the CI build).
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 
-if [ "${1:-}" = "--fuzz" ]; then
-    seconds=${2:?usage: ./test.sh --fuzz SECONDS}
+if [ "${1:-}" = "--fuzz" ] || [ "${1:-}" = "--fuzz-pages" ]; then
+    seconds=${2:?usage: ./test.sh --fuzz SECONDS | --fuzz-pages SECONDS}
     ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_FUZZ_PACKAGES[@]}"
-    if [ ! -f build-fuzz/CMakeCache.txt ]; then
-        CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DORVANE_GUI=OFF -DORVANE_TESTS=OFF -DORVANE_FUZZ=ON
+    if [ "$1" = "--fuzz" ]; then
+        dir=build-fuzz target=fuzz_analysis corpus=fuzz-corpus gui=OFF
+    else
+        dir=build-fuzz-pages target=fuzz_pages corpus=fuzz-corpus-pages gui=ON
+        # fontconfig's cache of the font list lives as long as the process.
+        export LSAN_OPTIONS=suppressions=$PWD/tests/fuzz/lsan-qt.supp
     fi
-    cmake --build build-fuzz --target fuzz_analysis -j "$(nproc)"
-    mkdir -p fuzz-corpus
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        CC=clang CXX=clang++ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DORVANE_GUI="$gui" -DORVANE_TESTS=OFF -DORVANE_FUZZ=ON
+    fi
+    cmake --build "$dir" --target "$target" -j "$(nproc)"
+    mkdir -p "$corpus"
     fork=()
     [ -n "${FUZZ_JOBS:-}" ] && fork=(-fork="$FUZZ_JOBS")
-    exec build-fuzz/tests/fuzz/fuzz_analysis "${fork[@]}" -max_total_time="$seconds" -max_len=70000 \
-        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 fuzz-corpus tests/fixtures
+    exec "$dir/tests/fuzz/$target" "${fork[@]}" -max_total_time="$seconds" -max_len=70000 \
+        -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" tests/fixtures
 fi
 
 werror=OFF

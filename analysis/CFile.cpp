@@ -248,12 +248,14 @@ void CFile::PassNoPrefixStretch() {
     if (m_nPos >= m_nNoPrefixFrom && m_nPos < m_nNoPrefixTo) m_nPos = m_nNoPrefixTo;
 }
 
-uint32_t CFile::Seek(int32_t lOff, unsigned nFrom) {
+uint64_t CFile::Seek(int64_t lOff, unsigned nFrom) {
     if (nFrom == begin) {
-        m_nPos = static_cast<uint32_t>(lOff);
+        m_nPos = lOff < 0 ? 0 : static_cast<uint64_t>(lOff);
+    } else if (lOff < 0) {
+        const uint64_t nBack = static_cast<uint64_t>(-(lOff + 1)) + 1;  // no overflow at INT64_MIN
+        m_nPos = nBack > m_nPos ? 0 : m_nPos - nBack;
     } else {
-        int64_t nNew = static_cast<int64_t>(m_nPos) + lOff;
-        m_nPos = nNew < 0 ? 0 : static_cast<uint64_t>(nNew);
+        m_nPos += static_cast<uint64_t>(lOff);
     }
     return GetPosition();
 }

@@ -49,13 +49,12 @@ public:
     // error ends the file too). Bytes not delivered are left untouched.
     uint32_t Read(void* pBuf, uint32_t nCount);
 
-    // Moves the position and returns it. From begin the offset is taken as the
-    // unsigned 32-bit position it was stored from; from current a move before
-    // the start stops at 0. Positions past the end are allowed: reads there
+    // Moves the position and returns it. Offsets are 64-bit; a move before the
+    // start stops at 0. Positions past the end are allowed: reads there
     // deliver nothing.
-    uint32_t Seek(int32_t lOff, unsigned nFrom);
+    uint64_t Seek(int64_t lOff, unsigned nFrom);
 
-    uint32_t GetPosition() const { return static_cast<uint32_t>(m_nPos); }
+    uint64_t GetPosition() const { return m_nPos; }
     std::string GetFilePath() const { return m_strPath; }
     bool IsOpen() const { return m_fd >= 0; }
 

@@ -17,7 +17,15 @@ enum FileKind {
 // m_nAudioOffset for audio and m_nVideoOffset for video. The file must stand
 // at offset 0. A file shorter than four bytes is not MPEG; the bytes it does
 // not hold read as zero.
-FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4]);
+//
+// Beyond the four signatures: a file that begins with ID3v2 tags is audio
+// when a frame follows them; the chunks of a RIFF file are walked (a WAVE
+// holding MPEG audio: the first frame in its data chunk; any other WAVE is
+// not MPEG, and pstrNote gets a line naming its format; a CDXA track file is
+// a system stream, the file standing just after its first pack start code).
+FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4],
+                        std::string* pstrNote = nullptr);
 
-// The report shown for a file that is not MPEG.
-std::string FormatNotMpegReport(const unsigned char abFirst[4]);
+// The report shown for a file that is not MPEG; a note from DetectFileKind
+// goes on a line of its own at the end.
+std::string FormatNotMpegReport(const unsigned char abFirst[4], const std::string& strNote = std::string());

@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kUserDataBuffer = 256;
 constexpr unsigned kUserDataMaxText = 252;
+constexpr uint8_t kExtensionCode = 0xB5;
 
 std::string ReadUserData(CFile& file) {
     unsigned char ab[kUserDataBuffer];
@@ -41,21 +42,6 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
     file.Read(info.abHeader, 8);
     const unsigned char* b = info.abHeader;
 
-    info.nWidth = b[0] * 16u + (b[1] >> 4);
-    info.nHeight = (b[1] & 0x0Fu) * 256u + b[2];
-    info.nFrameRateCode = b[3] & 0x0Fu;
-    info.nBitRateValue = b[4] * 1024u + b[5] * 4u + (b[6] >> 6);
-    info.nVbvValue = (b[6] & 0x1Fu) * 32u + (b[7] >> 3);
-    info.bConstrained = (b[7] & 0x04) != 0;
-    info.bLoadIntraMatrix = (b[7] & 0x02) != 0;
-    info.dBitRate = static_cast<double>(info.nBitRateValue * 400u) * 1e-6;
-
-    info.strWidth = NumberText(info.nWidth);
-    info.strHeight = NumberText(info.nHeight);
-    if (const char* pszFrameRate = FrameRateText(info.nFrameRateCode)) info.strFrameRate = pszFrameRate;
-    info.strBitRate = MbitPerSecondText(info.dBitRate);
-    info.strVbvSize = VbvSizeText(info.nVbvValue);
-
     unsigned char abNext[4] = {};
     file.Read(abNext, 4);
     uint8_t nCode;
@@ -63,6 +49,32 @@ void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderI
         nCode = abNext[3];
     else
         nCode = FindAnyStartCode(file);
+
+    // MPEG-2: the extension's high bits belong to the header's values.
+    info.bExtension = 0;
+    info.ext = SequenceExtensionInfo{};
+    if (nCode == kExtensionCode) {
+        unsigned char abExt[6] = {};
+        if (file.Read(abExt, 6) == 6 && DecodeSequenceExtension(abExt, info.ext)) info.bExtension = 1;
+    }
+    const SequenceExtensionInfo& ext = info.ext;
+
+    info.nWidth = (static_cast<unsigned>(ext.nHorizontalExt) << 12) | (b[0] * 16u + (b[1] >> 4));
+    info.nHeight = (static_cast<unsigned>(ext.nVerticalExt) << 12) | ((b[1] & 0x0Fu) * 256u + b[2]);
+    info.nFrameRateCode = b[3] & 0x0Fu;
+    info.nBitRateValue = (static_cast<uint32_t>(ext.nBitRateExt) << 18) | (b[4] * 1024u + b[5] * 4u + (b[6] >> 6));
+    info.nVbvValue = (static_cast<unsigned>(ext.nVbvExt) << 10) | ((b[6] & 0x1Fu) * 32u + (b[7] >> 3));
+    info.bConstrained = (b[7] & 0x04) != 0;
+    info.bLoadIntraMatrix = (b[7] & 0x02) != 0;
+    // 30 bits of 400 bit/s overflow 32 bits once multiplied.
+    info.dBitRate = static_cast<double>(static_cast<uint64_t>(info.nBitRateValue) * 400u) * 1e-6;
+
+    info.strWidth = NumberText(info.nWidth);
+    info.strHeight = NumberText(info.nHeight);
+    const std::string strFrameRate = FrameRateText(info.nFrameRateCode, ext.nFrameRateExtN, ext.nFrameRateExtD);
+    if (!strFrameRate.empty()) info.strFrameRate = strFrameRate;
+    info.strBitRate = MbitPerSecondText(info.dBitRate);
+    info.strVbvSize = VbvSizeText(info.nVbvValue);
 
     info.bUserData = 0;
     if (nCode == kUserDataCode) {

@@ -2,6 +2,8 @@
 // user data that may follow it.
 #pragma once
 
+#include "SequenceExtension.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,12 +13,13 @@ struct StreamLayout;
 struct SequenceHeaderInfo {
     int bUserData = 0;                  // user data follow the header
     unsigned char abHeader[8] = {};     // the eight bytes after 00 00 01 B3
-    // Decoded from abHeader.
-    unsigned nWidth = 0;                // horizontal_size_value
-    unsigned nHeight = 0;               // vertical_size_value
+    // Decoded from abHeader, with the high bits of a sequence extension
+    // (all zero without one).
+    unsigned nWidth = 0;                // horizontal_size_value (+ extension << 12)
+    unsigned nHeight = 0;               // vertical_size_value (+ extension << 12)
     unsigned nFrameRateCode = 0;        // frame_rate_code, 0 to 15
-    uint32_t nBitRateValue = 0;         // bit_rate_value, in units of 400 bit/s
-    unsigned nVbvValue = 0;             // vbv_buffer_size_value, in units of 16 kbit
+    uint32_t nBitRateValue = 0;         // bit_rate_value (+ extension << 18), in units of 400 bit/s
+    unsigned nVbvValue = 0;             // vbv_buffer_size_value (+ extension << 10), in units of 16 kbit
     bool bConstrained = false;          // constrained_parameters_flag
     bool bLoadIntraMatrix = false;      // load_intra_quantiser_matrix
     double dBitRate = 0.0;              // Mbit/s
@@ -27,8 +30,14 @@ struct SequenceHeaderInfo {
     std::string strFrameRate;           // kept from an earlier run for codes outside 1 to 8
     std::string strBitRate;
     std::string strVbvSize;
+    // MPEG-2: the sequence extension that follows the header, whose high bits
+    // are part of the width, height, bit-rate and VBV texts above.
+    int bExtension = 0;
+    SequenceExtensionInfo ext;
 };
 
 // Fills info from the open file, searching from m_nVideoOffset. Header bytes
-// that the file does not hold keep their earlier values.
+// that the file does not hold keep their earlier values. A sequence extension
+// that follows the header (the next start code after it, 00 00 01 B5 with
+// extension id 1) is decoded into ext.
 void ReadSequenceHeader(CFile& file, const StreamLayout& layout, SequenceHeaderInfo& info);

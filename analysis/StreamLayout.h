@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct StreamLayout {
-    int32_t m_nVideoOffset;  // the video analysis searches for the sequence header from here
-    int32_t m_nAudioOffset;  // the audio frame header that the Audio page decodes lies here
+    // File offsets, 64-bit so that a packet past 2 GiB or 4 GiB keeps its place.
+    int64_t m_nVideoOffset;  // the video analysis searches for the sequence header from here
+    int64_t m_nAudioOffset;  // the audio frame header that the Audio page decodes lies here
 };

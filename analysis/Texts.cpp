@@ -73,3 +73,88 @@ double FrameRateValue(unsigned nFrameRateCode) {
 unsigned VbvSizeKByte(unsigned nVbvValue) { return 2 * nVbvValue; }
 
 std::string VbvSizeText(unsigned nVbvValue) { return Format("%u kByte", VbvSizeKByte(nVbvValue)); }
+
+std::string FrameRateText(unsigned nFrameRateCode, unsigned nExtN, unsigned nExtD) {
+    const char* pszText = FrameRateText(nFrameRateCode);
+    if (pszText == nullptr) return std::string();
+    if (nExtN == 0 && nExtD == 0) return pszText;
+    const double dRate = FrameRateValue(nFrameRateCode, nExtN, nExtD);
+    for (unsigned i = 1; i <= 8; ++i)
+        if (dRate > kFrameRateValues[i] - 0.001 && dRate < kFrameRateValues[i] + 0.001) return kFrameRateTexts[i];
+    std::string str = Format("%.2f fps", dRate);
+    for (char& c : str)
+        if (c == '.') c = ',';
+    return str;
+}
+
+double FrameRateValue(unsigned nFrameRateCode, unsigned nExtN, unsigned nExtD) {
+    return FrameRateValue(nFrameRateCode) * (nExtN + 1) / (nExtD + 1);
+}
+
+std::string ProfileLevelText(uint8_t nProfileLevel) {
+    static const char* const kProfiles[8] = {nullptr, "High", "Spatial", "SNR", "Main", "Simple", nullptr, nullptr};
+    static const char* const kLevels[16] = {nullptr, nullptr, nullptr, nullptr, "High", nullptr, "High 1440",
+                                            nullptr, "Main", nullptr, "Low", nullptr, nullptr, nullptr,
+                                            nullptr, nullptr};
+    char sz[32];
+    if (nProfileLevel & 0x80) {
+        // The escape range: 4:2:2 and multi-view profiles.
+        switch (nProfileLevel) {
+        case 0x82: return "4:2:2@High";
+        case 0x85: return "4:2:2@Main";
+        case 0x8A: return "Multi-view@High";
+        case 0x8B: return "Multi-view@High 1440";
+        case 0x8D: return "Multi-view@Main";
+        case 0x8E: return "Multi-view@Low";
+        default: break;
+        }
+    } else {
+        const char* pszProfile = kProfiles[(nProfileLevel >> 4) & 7];
+        const char* pszLevel = kLevels[nProfileLevel & 0x0F];
+        if (pszProfile && pszLevel) {
+            std::snprintf(sz, sizeof sz, "%s@%s", pszProfile, pszLevel);
+            return sz;
+        }
+    }
+    std::snprintf(sz, sizeof sz, "0x%02X", nProfileLevel);
+    return sz;
+}
+
+const char* ChromaFormatText(uint8_t nChromaFormat) {
+    static const char* const kFormats[4] = {"reserved", "4:2:0", "4:2:2", "4:4:4"};
+    return kFormats[nChromaFormat & 3];
+}
+
+const char* AspectRatioText(bool bMpeg2, uint8_t nCode) {
+    static const char* const kPelAspect[16] = {
+        "forbidden", "1.0000 (square)", "0.6735", "0.7031 (16:9, 625 lines)", "0.7615", "0.8055",
+        "0.8437 (16:9, 525 lines)", "0.8935", "0.9157 (4:3, 625 lines)", "0.9815", "1.0255", "1.0695",
+        "1.0950 (4:3, 525 lines)", "1.1575", "1.2015", "reserved"};
+    static const char* const kDisplayAspect[5] = {"forbidden", "square pels", "4:3", "16:9", "2.21:1"};
+    nCode &= 0x0F;
+    if (!bMpeg2) return kPelAspect[nCode];
+    return nCode < 5 ? kDisplayAspect[nCode] : "reserved";
+}
+
+const char* Layer3ModeExtensionText(uint8_t nModeExtension) {
+    // Bit 1 switches MS stereo on, bit 0 intensity stereo.
+    static const char* const kTexts[4] = {"no MS or intensity stereo", "intensity stereo", "MS stereo",
+                                          "MS and intensity stereo"};
+    return kTexts[nModeExtension & 3];
+}
+
+const char* StreamKindText(uint8_t nStreamId, int nSubStreamId) {
+    if (nStreamId == 0xBD) {
+        if (nSubStreamId >= 0x80 && nSubStreamId <= 0x87) return "AC-3 audio";
+        if (nSubStreamId >= 0x88 && nSubStreamId <= 0x8F) return "DTS audio";
+        if (nSubStreamId >= 0xA0 && nSubStreamId <= 0xA7) return "LPCM audio";
+        if (nSubStreamId >= 0x20 && nSubStreamId <= 0x3F) return "subpicture";
+        return "private stream 1";
+    }
+    if (nStreamId == 0xBE) return "padding";
+    if (nStreamId == 0xBF) return "navigation";
+    if (nStreamId == 0xBC) return "stream map";
+    if (nStreamId >= 0xC0 && nStreamId <= 0xDF) return "MPEG audio";
+    if (nStreamId >= 0xE0 && nStreamId <= 0xEF) return "MPEG video";
+    return "other";
+}

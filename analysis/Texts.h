@@ -38,3 +38,26 @@ double FrameRateValue(unsigned nFrameRateCode);
 // vbv_buffer_size_value counts units of 16 kbit: 2 kByte each.
 unsigned VbvSizeKByte(unsigned nVbvValue);
 std::string VbvSizeText(unsigned nVbvValue);             // "40 kByte"
+// With an MPEG-2 sequence extension's frame_rate_extension_n and _d: the
+// code's rate x (n + 1) / (d + 1), as the table's text where it is one of
+// its rates, else with two decimals and the same decimal comma ("12,50 fps");
+// empty outside codes 1 to 8.
+std::string FrameRateText(unsigned nFrameRateCode, unsigned nExtN, unsigned nExtD);
+double FrameRateValue(unsigned nFrameRateCode, unsigned nExtN, unsigned nExtD);
+
+// MPEG-2 sequence extension: "Main@Main", "4:2:2@High", ...; values without
+// a name as "0x..".
+std::string ProfileLevelText(uint8_t nProfileLevel);
+// "4:2:0", "4:2:2", "4:4:4"; "reserved" for 0.
+const char* ChromaFormatText(uint8_t nChromaFormat);
+// The aspect-ratio code's meaning: MPEG-1 pel aspect ratio ("1.0000
+// (square)", ...) or MPEG-2 display aspect ratio ("square pels", "4:3",
+// "16:9", "2.21:1"); "reserved" otherwise.
+const char* AspectRatioText(bool bMpeg2, uint8_t nCode);
+// Layer III joint stereo: what the mode extension switches on.
+const char* Layer3ModeExtensionText(uint8_t nModeExtension);  // "MS stereo", ...
+
+// System
+// The kind of a program stream's stream by its id and, for private stream 1,
+// its sub-stream id: "MPEG audio", "AC-3 audio", "navigation", ...
+const char* StreamKindText(uint8_t nStreamId, int nSubStreamId);

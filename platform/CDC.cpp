@@ -4,6 +4,7 @@
 #include "CFont.h"
 #include "WindowStyles.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -11,14 +12,21 @@
 
 static QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-CDC::CDC() : m_windowFont(CFont::DialogFont("MS Sans Serif", 8)) {}
+static COLORREF ToColorRef(const QColor& c) { return RGB(BYTE(c.red()), BYTE(c.green()), BYTE(c.blue())); }
+
+CDC::CDC() : m_windowFont(CFont::DialogFont("MS Sans Serif", 8)), m_palette(QApplication::palette()) {}
 
 CDC::~CDC() = default;
 
-void CDC::AttachPainter(QPainter* pPainter, const QFont& windowFont) {
+void CDC::AttachPainter(QPainter* pPainter, const QFont& windowFont, const QPalette& palette) {
     m_pPainter = pPainter;
     m_windowFont = windowFont;
+    m_palette = palette;
 }
+
+COLORREF CDC::GetShadowColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Dark)); }
+COLORREF CDC::GetHighlightColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Light)); }
+COLORREF CDC::GetTextColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::WindowText)); }
 
 QFont CDC::GetCurrentFont() const { return m_pFont ? m_pFont->GetQFont() : m_windowFont; }
 
@@ -70,12 +78,15 @@ BOOL CDC::DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags) {
     // A side alone draws along its own edge only: BF_TOP on {l, y, r, 0}
     // is a line on row y, whatever the bottom says.
     CRect r(*lpRect);
-    if (nEdge & BDR_SUNKENOUTER) DrawBorder(m_pPainter, r, nFlags, kShadow, kHighlight);
-    else if (nEdge & BDR_RAISEDOUTER) DrawBorder(m_pPainter, r, nFlags, kHighlight, kShadow);
-    if (nEdge & BDR_RAISEDINNER) DrawBorder(m_pPainter, r, nFlags, kHighlight, kShadow);
-    else if (nEdge & BDR_SUNKENINNER) DrawBorder(m_pPainter, r, nFlags, kShadow, kHighlight);
+    const COLORREF crShadow = GetShadowColor(), crHighlight = GetHighlightColor();
+    if (nEdge & BDR_SUNKENOUTER) DrawBorder(m_pPainter, r, nFlags, crShadow, crHighlight);
+    else if (nEdge & BDR_RAISEDOUTER) DrawBorder(m_pPainter, r, nFlags, crHighlight, crShadow);
+    if (nEdge & BDR_RAISEDINNER) DrawBorder(m_pPainter, r, nFlags, crHighlight, crShadow);
+    else if (nEdge & BDR_SUNKENINNER) DrawBorder(m_pPainter, r, nFlags, crShadow, crHighlight);
     return TRUE;
 }
+
+void CDC::DescribeArea(LPCRECT, LPCTSTR, LPCTSTR) {}
 
 CFont* CDC::SelectObject(CFont* pFont) {
     CFont* pOld = m_pFont;
@@ -87,7 +98,7 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount) {
     if (m_pPainter) {
         QFont font = GetCurrentFont();
         m_pPainter->setFont(font);
-        m_pPainter->setPen(Qt::black);
+        m_pPainter->setPen(ToQColor(GetTextColor()));
         m_pPainter->drawText(QPoint(x, y + QFontMetrics(font).ascent()), Text(lpszString, nCount));
     }
     return TRUE;

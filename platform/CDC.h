@@ -10,6 +10,7 @@
 #include "PlatformTypes.h"
 
 #include <QFont>
+#include <QPalette>
 
 class CBrush;
 class CFont;
@@ -27,7 +28,7 @@ public:
     virtual int FillRect(LPCRECT lpRect, CBrush* pBrush);
     // EDGE_ETCHED with BF_RECT draws the etched frame; with BF_TOP alone an
     // etched line along the top row from left to right (the bottom is not
-    // looked at): dark grey, and white one pixel below.
+    // looked at): the shadow colour, and the highlight one pixel below.
     virtual BOOL DrawEdge(LPRECT lpRect, UINT nEdge, UINT nFlags);
     // Returns the font selected before (null for the window's own font).
     virtual CFont* SelectObject(CFont* pFont);
@@ -39,14 +40,23 @@ public:
 
     QFont GetCurrentFont() const;
 
-    static constexpr COLORREF kShadow = RGB(128, 128, 128);
-    static constexpr COLORREF kHighlight = RGB(255, 255, 255);
+    // Tells screen readers what the picture drawn in the rectangle shows
+    // (a bar's value and scale). Only a window's paint context passes it on.
+    virtual void DescribeArea(LPCRECT lpRect, LPCTSTR lpszName, LPCTSTR lpszDescription);
+
+    // The 3D colours and the text colour come from the window's palette, as
+    // the user's colour scheme gives them: shadow is its dark role,
+    // highlight its light role, text its window text.
+    COLORREF GetShadowColor() const;
+    COLORREF GetHighlightColor() const;
+    COLORREF GetTextColor() const;
 
 protected:
-    void AttachPainter(QPainter* pPainter, const QFont& windowFont);
+    void AttachPainter(QPainter* pPainter, const QFont& windowFont, const QPalette& palette);
     static QString Text(LPCTSTR lpszString, int nCount);
 
     QPainter* m_pPainter = nullptr;
     QFont m_windowFont;
+    QPalette m_palette;
     CFont* m_pFont = nullptr;
 };

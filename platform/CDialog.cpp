@@ -1,5 +1,6 @@
 #include "CDialog.h"
 
+#include "AccessibleTexts.h"
 #include "CFont.h"
 #include "DialogControls.h"
 #include "DialogUnits.h"
@@ -42,6 +43,7 @@ bool CDialog::CreateFromTemplate(QWidget* pParent) {
         return false;
     }
     for (const DialogControl& c : t->controls) AddControl(CreateControl(c, this, units));
+    ApplyAccessibleTexts(this, int(m_nIDTemplate));
     OnInitDialog();
     return true;
 }

@@ -3,6 +3,7 @@
 #include "CWinApp.h"
 #include "CWnd.h"
 #include "ModalSeam.h"
+#include "UncoverPaints.h"
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd)
@@ -30,6 +31,7 @@ INT_PTR CFileDialog::DoModal() {
     FileDialogRequest request{pOwner, m_bOpenFileDialog, m_dwFlags, m_nameFilters, m_strDefExt, m_strFileName};
     m_strPathName.Empty();
     int nResult = GetModalSeam().FileDialog(request, m_strPathName);
+    if (CWnd* pNow = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd()) RepaintUncovered(pNow->GetWidget());
     if (nResult != IDOK) m_strPathName.Empty();
     return nResult;
 }

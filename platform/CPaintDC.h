@@ -8,12 +8,16 @@
 #include <memory>
 
 class CWnd;
+class QWidget;
 
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
 
+    void DescribeArea(LPCRECT lpRect, LPCTSTR lpszName, LPCTSTR lpszDescription) override;
+
 private:
     std::unique_ptr<QPainter> m_painter;
+    QWidget* m_pWidget = nullptr;
 };

@@ -1,14 +1,20 @@
 #include "CPropertySheet.h"
 
+#include "Accelerators.h"
+#include "CFont.h"
 #include "CWinApp.h"
 #if ORVANE_FIRST_PAINT_EXIT
 #include "FirstPaintExit.h"
 #endif
+#include "UncoverPaints.h"
 #include "WindowWidget.h"
 
 #include <QDialog>
+#include <QEventLoop>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -148,10 +154,41 @@ BOOL CPropertySheet::OnInitDialog() {
     return TRUE;
 }
 
+// The page font: that of the first page's template, so that tabs, buttons
+// and pages are all in one font.
+QFont CPropertySheet::SheetFont() const {
+    const DialogTemplate* t = m_pages.empty() ? nullptr : m_pages.front()->GetTemplate();
+    return t ? CFont::DialogFont(t->pszFaceName, t->nPointSize) : CFont::DialogFont("MS Sans Serif", 8);
+}
+
+void CPropertySheet::LoadAccelTable(int nID) {
+    QWidget* w = GetWidget();
+    if (!w) return;
+    for (const AcceleratorKey& key : FindAcceleratorTable(nID)) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromUtf8(key.pszKeys)), w);
+        int nCommand = key.nID;
+        QObject::connect(shortcut, &QShortcut::activated, w,
+                         [this, nCommand] { SendMessage(WM_COMMAND, MakeCommandParam(nCommand, 0)); });
+    }
+}
+
+void CPropertySheet::MoveTab(int nStep) {
+    int nCount = GetPageCount();
+    if (!m_pTabs || nCount < 2) return;
+    // Round the ends, as Ctrl+Tab does.
+    m_pTabs->setCurrentIndex((m_pTabs->currentIndex() + nStep + nCount) % nCount);
+}
+
 INT_PTR CPropertySheet::DoModal() {
     QWidget* pParent = m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr;
     auto* dialog = new WindowWidget<QDialog>(this, pParent);
+    // An ordinary top-level window that the window manager can minimise; the
+    // sheet runs its own loop rather than blocking other windows of the
+    // program (the help window stays usable beside it).
+    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(m_strCaption.ToQString());
+    dialog->setFont(SheetFont());
     AttachWidget(dialog, 0);
 
     auto* layout = new QVBoxLayout(dialog);
@@ -162,6 +199,11 @@ INT_PTR CPropertySheet::DoModal() {
     QObject::connect(m_pTabs, &QTabWidget::currentChanged, dialog, [this](int n) {
         if (!m_nBusy && n >= 0) Activate(n);
     });
+    // Ctrl+PageDown and Ctrl+PageUp move between tabs like Ctrl+Tab.
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), dialog), &QShortcut::activated,
+                     dialog, [this] { MoveTab(1); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), dialog), &QShortcut::activated,
+                     dialog, [this] { MoveTab(-1); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -170,7 +212,8 @@ INT_PTR CPropertySheet::DoModal() {
     for (const auto& b : kButtons) {
         if (b.nID == ID_HELP && !m_bHasHelp) continue;
         auto* button = new QPushButton(QString::fromUtf8(b.pszText), dialog);
-        button->setAutoDefault(false);
+        // Return on a focused button presses it; elsewhere it presses OK.
+        button->setAutoDefault(true);
         if (b.nID == IDOK) button->setDefault(true);
         if (b.nID == ID_APPLY_NOW) button->setEnabled(false);
         int nID = b.nID;
@@ -184,10 +227,14 @@ INT_PTR CPropertySheet::DoModal() {
     layout->addLayout(buttons);
 
     OnInitDialog();
+    RepaintWhenUncovered(dialog);
 #if ORVANE_FIRST_PAINT_EXIT
     if (ExitAfterFirstPaintRequested()) CloseAfterFirstPaint(dialog);  // the start-up benchmark
 #endif
-    int nResult = dialog->exec();
+    QEventLoop loop;
+    QObject::connect(dialog, &QDialog::finished, &loop, [&loop](int n) { loop.exit(n); });
+    dialog->show();
+    int nResult = loop.exec();
 
     for (CPropertyPage* p : m_pages) DestroyPageWindow(p);
     m_bDisplayed = false;
@@ -206,6 +253,7 @@ void CPropertySheet::EndDialog(int nResult) {
 }
 
 LRESULT CPropertySheet::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A click, or a key of the accelerator table (code 0 as well).
     if (message == WM_COMMAND && CommandCode(wParam) == BN_CLICKED) {
         switch (CommandId(wParam)) {
         case IDOK: EndDialog(IDOK); return 0;

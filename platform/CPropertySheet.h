@@ -1,6 +1,8 @@
-// The property sheet: one top-level modal window with a tab per page and the
+// The property sheet: one top-level window with a tab per page and the
 // buttons OK, Cancel, Apply (always disabled: no page reports a change) and,
-// when the application handles ID_HELP, Help.
+// when the application handles ID_HELP, Help. DoModal returns when the sheet
+// closes. Return presses the focused button, or OK; Escape is Cancel;
+// Ctrl+PageDown, Ctrl+PageUp and Ctrl+Tab move between the tabs.
 //
 // Before DoModal has made the window, AddPage only lists a page and
 // SetActivePage picks the page the sheet opens on. While the sheet is
@@ -15,6 +17,7 @@
 
 #include <vector>
 
+class QFont;
 class QTabWidget;
 
 class CPropertySheet : public CWnd {
@@ -46,6 +49,10 @@ public:
     // Ends DoModal with the result.
     void EndDialog(int nResult);
 
+    // Keys of the accelerator table nID send their commands to the sheet
+    // while it is displayed. Call once its window exists (OnInitDialog).
+    void LoadAccelTable(int nID);
+
     bool HasHelpButton() const { return m_bHasHelp; }
     QTabWidget* GetTabWidget() const { return m_pTabs; }
 
@@ -56,6 +63,8 @@ private:
     void ShowTab(CPropertyPage* pPage, int nIndex);
     void Activate(int nPage);
     void DestroyPageWindow(CPropertyPage* pPage);
+    void MoveTab(int nStep);
+    QFont SheetFont() const;
 
     CString m_strCaption;
     CWnd* m_pParentWnd;

@@ -2,7 +2,10 @@
 
 #include "CWnd.h"
 #include "ModalSeam.h"
+#include "NothingKept.h"
 #include "ResourceTable.h"
+#include "UncoverPaints.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,22 +13,31 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
+
+#ifndef ORVANE_PROGRAM_NAME
+#define ORVANE_PROGRAM_NAME "orvane"
+#endif
 
 namespace {
 CWinApp* g_pApp = nullptr;
 
-std::string NameWithoutExtension(std::string name) {
-    size_t slash = name.rfind('/');
-    if (slash != std::string::npos) name.erase(0, slash + 1);
-    size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0) name.erase(dot);
-    return name.empty() ? std::string("orvane") : name;
-}
+const char kUsage[] =
+    "Usage: " ORVANE_PROGRAM_NAME " [FILE]\n"
+    "Shows the technical properties of an MPEG audio, video or system stream file.\n"
+    "FILE may contain blanks unquoted; '" ORVANE_PROGRAM_NAME " -- NAME' opens a file whose name\n"
+    "begins with a dash.\n"
+    "\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n";
 } // namespace
 
+// The program file's name as it was built, whatever the file is called now:
+// the name the desktop file, the window class and the boxes go by.
 CWinApp::CWinApp(LPCTSTR lpszAppName) {
-    m_strAppName = lpszAppName ? std::string(lpszAppName) : NameWithoutExtension(program_invocation_short_name);
+    m_strAppName = lpszAppName ? std::string(lpszAppName) : std::string(ORVANE_PROGRAM_NAME);
     m_pszAppName = m_strAppName.c_str();
     m_lpCmdLine = m_strCmdLine.data();
     g_pApp = this;
@@ -46,8 +58,10 @@ void CWinApp::OnHelp() { GetModalSeam().ShowHelp(AfxGetMainWnd()); }
 
 void CWinApp::SetCommandLine(int argc, char** argv) {
     std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) tail += ' ';
+    // A first "--" only ends the options: "-- --help" names the file --help.
+    int nFirst = argc > 1 && std::strcmp(argv[1], "--") == 0 ? 2 : 1;
+    for (int i = nFirst; i < argc; ++i) {
+        if (i > nFirst) tail += ' ';
         tail += argv[i];
     }
     SetCommandLine(tail);
@@ -69,7 +83,11 @@ static int ShowAppMessageBox(const CString& strText, UINT nType) {
     CWinApp* pApp = AfxGetApp();
     MessageBoxRequest request{pMain && pMain->GetWidget() ? pMain : nullptr, strText,
                               CString(pApp ? pApp->m_pszAppName : "orvane"), nType};
-    return GetModalSeam().MessageBox(request);
+    int nResult = GetModalSeam().MessageBox(request);
+    // The box over the main window has gone. (Its main window may have gone
+    // while the box was up.)
+    if (CWnd* pNow = AfxGetMainWnd()) RepaintUncovered(pNow->GetWidget());
+    return nResult;
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
@@ -86,13 +104,28 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
 int AfxWinMain(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
+    // --help and --version only as the one argument; any other line is a
+    // file name.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(kUsage, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s %s\n", ORVANE_PROGRAM_NAME, ORVANE_VERSION);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // The whole tail is the file name: Qt must not take "-style" or
-    // "-display" out of it, so it sees only the program's name.
+    // "-display" out of it, so it sees only the program's name, which is
+    // also the window class's instance name.
     pApp->SetCommandLine(argc, argv);
+    AvoidAutolaunchedSessionBus();
     int nQtArgc = 1;
-    char* qtArgv[] = {argv[0], nullptr};
+    char szProgram[] = ORVANE_PROGRAM_NAME;
+    char* qtArgv[] = {szProgram, nullptr};
     QApplication app(nQtArgc, qtArgv);
+    KeepNoQtSettings();
     QApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
+    QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->m_pszAppName));
     // From a pixmap: a QIcon made from a file name would load every image
     // plugin to find out what the file is.

@@ -4,6 +4,7 @@
 #include "FitLabelText.h"
 #include "DropFiles.h"
 #include "ModalSeam.h"
+#include "UncoverPaints.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -126,7 +127,9 @@ void CWnd::DoDataExchange(CDataExchange*) {}
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType) {
     MessageBoxRequest request{m_pWidget ? this : nullptr, CString(lpszText),
                               CString(lpszCaption ? lpszCaption : "Error"), nType};
-    return GetModalSeam().MessageBox(request);
+    int nResult = GetModalSeam().MessageBox(request);
+    RepaintUncovered(m_pWidget);  // the box over the window has gone
+    return nResult;
 }
 
 void CWnd::Invalidate(BOOL) {

@@ -8,6 +8,7 @@
 #include "ResourceTable.h"
 #include "WindowStyles.h"
 
+#include <QBitmap>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +22,12 @@ QWidget* CreateStatic(const DialogControl& c, QWidget* parent, QRect& place) {
     case SS_BITMAP: {
         auto* label = new QLabel(parent);
         QPixmap pixmap = LoadBitmap(c.nBitmap);
+        // The colour of the first pixel is the bitmap's background: it lets
+        // the page show through, whatever colour the palette gives the page.
+        if (!pixmap.isNull()) {
+            const QImage image = pixmap.toImage();
+            pixmap.setMask(QBitmap::fromImage(image.createMaskFromColor(image.pixel(0, 0), Qt::MaskInColor)));
+        }
         label->setPixmap(pixmap);
         // A bitmap static takes the size of its bitmap.
         if (!pixmap.isNull()) place.setSize(pixmap.size());
@@ -47,9 +54,10 @@ QWidget* CreateButton(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
     if ((c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
         return new GroupBox(QString::fromUtf8(c.pszText), parent);
     auto* button = new QPushButton(QString::fromUtf8(c.pszText), parent);
-    // Page buttons act on a click only; Return belongs to the sheet's OK.
-    button->setAutoDefault(false);
     int nID = c.nID;
+    // Return on the focused button presses it; elsewhere Return is the
+    // sheet's default button.
+    button->setAutoDefault(true);
     QObject::connect(button, &QPushButton::clicked, button,
                      [pDialog, nID] { pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, BN_CLICKED)); });
     return button;
@@ -102,14 +110,16 @@ std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const
     bool bPassive = c.nClass == ControlClass::Static ||
                     (c.nClass == ControlClass::Button && (c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX);
     if (bPassive) w->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Texts and push buttons paint their own background, so that a control
-    // that repaints itself (a new text, a press, a hover) does not repaint
-    // the page under it: the page's paint handler would run and could undo
-    // what the control just showed. Texts marked transparent show the page.
+    // Texts and push buttons paint their own rectangle first, so that a
+    // control that repaints itself (a new text, a press, a hover) does not
+    // repaint the page under it: the page's paint handler would run and could
+    // undo what the control just showed. A static text is drawn that way
+    // whatever its extended style, so the lines of a frame under it stop at
+    // its rectangle instead of striking through its text.
     bool bTextOrPush = (c.nClass == ControlClass::Static && qobject_cast<QLabel*>(w) &&
                         (c.dwStyle & SS_TYPEMASK) != SS_BITMAP) ||
                        qobject_cast<QPushButton*>(w);
-    if (bTextOrPush && !(c.dwExStyle & WS_EX_TRANSPARENT)) {
+    if (bTextOrPush) {
         w->setBackgroundRole(QPalette::Window);
         w->setAutoFillBackground(true);
     }

@@ -8,10 +8,7 @@ UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch) {
     if (iFile >= hDrop->files.size()) return 0;
     const std::string& name = hDrop->files[iFile];
     if (!lpszFile) return UINT(name.size());
-    if (name.size() + 1 > cch) {
-        if (cch > 0) lpszFile[0] = '\0';
-        return 0;
-    }
+    if (name.size() + 1 > cch) return 0;
     std::memcpy(lpszFile, name.c_str(), name.size() + 1);
     return UINT(name.size());
 }

@@ -14,7 +14,7 @@ constexpr UINT kDragQueryCount = 0xFFFFFFFF;
 
 // kDragQueryCount: the number of files. A null buffer: the length of file
 // iFile. Otherwise copies the name with its terminating zero and returns its
-// length; a name that does not fit is not cut: the buffer gets the empty
-// name and the result is 0.
+// length; a name that does not fit is not cut: the buffer is left as it was
+// and the result is 0.
 UINT DragQueryFile(HDROP hDrop, UINT iFile, LPTSTR lpszFile, UINT cch);
 void DragFinish(HDROP hDrop);

@@ -6,6 +6,6 @@
 
 void EtchedLine::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(0, 0, width(), 1, QColor(128, 128, 128));
-    p.fillRect(0, 1, width(), 1, Qt::white);
+    p.fillRect(0, 0, width(), 1, palette().color(QPalette::Dark));
+    p.fillRect(0, 1, width(), 1, palette().color(QPalette::Light));
 }

@@ -1,5 +1,5 @@
-// The static of an etched horizontal line: dark grey along its top row and
-// white one row below, as DrawEdge draws an etched top edge.
+// The static of an etched horizontal line: the palette's dark along its top
+// row and its light one row below, as DrawEdge draws an etched top edge.
 #pragma once
 
 #include <QWidget>

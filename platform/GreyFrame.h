@@ -1,5 +1,6 @@
-// The static of a grey frame: a one-pixel grey rectangle, inside a sunken
-// one-pixel edge when the template asks for a static edge.
+// The static of a grey frame: a one-pixel rectangle in the palette's mid
+// colour, inside a sunken one-pixel edge (dark and light) when the template
+// asks for a static edge.
 #pragma once
 
 #include <QWidget>

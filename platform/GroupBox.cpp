@@ -5,11 +5,11 @@
 void GroupBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QFontMetrics fm(font());
-    const QColor dark(128, 128, 128);
-    const QColor light(Qt::white);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor light = palette().color(QPalette::Light);
     int top = fm.height() / 2;
     QRect r(0, top, width(), height() - top);
-    // Etched: a dark rectangle with a white one a pixel below and right.
+    // Etched: a dark rectangle with a light one a pixel below and right.
     p.setPen(dark);
     p.drawRect(r.left(), r.top(), r.width() - 2, r.height() - 2);
     p.setPen(light);

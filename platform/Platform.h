@@ -1,7 +1,10 @@
 // Everything the application and its pages use of the window layer.
 #pragma once
 
+#include "AccessibleTexts.h"
+#include "Accelerators.h"
 #include "CBrush.h"
+#include "Clipboard.h"
 #include "CDataExchange.h"
 #include "CDC.h"
 #include "CDialog.h"

@@ -1,7 +1,9 @@
 #include "QtModalSeam.h"
 
 #include "CWnd.h"
+#include "NothingKept.h"
 #include "ResourceTable.h"
+#include "UncoverPaints.h"
 #include "WindowStyles.h"
 
 #include <QDesktopServices>
@@ -9,7 +11,10 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeySequence>
 #include <QMessageBox>
+#include <QPointer>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -65,20 +70,39 @@ QUrl FileUrlFromPath(const std::string& strAbsolutePath) {
 }
 
 bool QtModalSeam::OpenOnDesktop(const std::string& strAbsolutePath) {
+    ChildEnvironment environment;  // the program that opens the file gets the user's own
     return QDesktopServices::openUrl(FileUrlFromPath(strAbsolutePath));
 }
 
+// A window of its own beside the sheet, not blocking it: made once and
+// raised when asked for again. It goes when the program ends.
 void QtModalSeam::ShowHelp(CWnd* pOwner) {
-    QDialog dialog(OwnerWidget(pOwner));
-    dialog.setWindowTitle(QStringLiteral("Orvane Help"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* browser = new QTextBrowser(&dialog);
+    static QPointer<QWidget> s_pHelp;
+    if (s_pHelp) {
+        s_pHelp->show();
+        s_pHelp->raise();
+        s_pHelp->activateWindow();
+        return;
+    }
+    QWidget* pOwnerWidget = OwnerWidget(pOwner);
+    auto* help = new QWidget(nullptr, Qt::Window);
+    help->setAttribute(Qt::WA_DeleteOnClose);
+    help->setWindowTitle(QStringLiteral("Orvane Help"));
+    auto* layout = new QVBoxLayout(help);
+    auto* browser = new QTextBrowser(help);
     browser->setOpenExternalLinks(true);
     browser->setSource(QUrl(QString::fromUtf8(GetHelpPage())));
     layout->addWidget(browser);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, help);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, help, &QWidget::close);
     layout->addWidget(buttons);
-    dialog.resize(560, 600);
-    dialog.exec();
+    // Escape closes it too, as it closes the boxes.
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), help), &QShortcut::activated, help,
+                     &QWidget::close);
+    // The sheet under it is painted again when it goes.
+    QPointer<QWidget> pUnder = pOwnerWidget;
+    QObject::connect(help, &QObject::destroyed, [pUnder] { RepaintUncovered(pUnder); });
+    help->resize(560, 600);
+    s_pHelp = help;
+    help->show();
 }

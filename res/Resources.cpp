@@ -16,6 +16,8 @@ void RegisterOrvaneResources() {
     RegisterDialogTemplate(kAudioPageTemplate);
     RegisterDialogTemplate(kVideoPageTemplate);
     RegisterDialogTemplate(kSystemPageTemplate);
+    RegisterSheetKeys();
+    RegisterPageAccessibleTexts();
     RegisterBitmap(IDB_LOGO, ":/orvane/logo134.bmp");
     SetApplicationIcon(":/orvane/icons/48x48/orvane.png");
     SetHelpPage("qrc:/orvane/help.html");

@@ -10,11 +10,20 @@ constexpr int IDD_AUDIO_PAGE = 108;
 constexpr int IDD_VIDEO_PAGE = 109;
 constexpr int IDD_SYSTEM_PAGE = 110;
 constexpr int IDB_LOGO = 134;
+// The sheet's keys, and the commands of its own that they send.
+constexpr int IDR_SHEET_KEYS = 140;
+constexpr int ID_FILE_OPEN = 0x8001;
+constexpr int ID_EDIT_COPY = 0x8002;
 
 extern const DialogTemplate kProgramPageTemplate;
 extern const DialogTemplate kAudioPageTemplate;
 extern const DialogTemplate kVideoPageTemplate;
 extern const DialogTemplate kSystemPageTemplate;
+
+// The sheet's accelerator table (SheetKeys.cpp) and what the pages tell
+// screen readers (AccessibleTexts.cpp).
+void RegisterSheetKeys();
+void RegisterPageAccessibleTexts();
 
 // Registers the templates, the logo, the icon and the help page. Safe to call
 // more than once.

@@ -6,9 +6,9 @@
 
 # Packages to build and test Orvane.
 ORVANE_BUILD_PACKAGES=(build-essential cmake ninja-build pkg-config libgtest-dev nlohmann-json3-dev
-    qt6-base-dev fonts-dejavu-core fonts-dejavu-extra)
+    qt6-base-dev libxcb1-dev fonts-dejavu-core fonts-dejavu-extra)
 # The end-to-end test under a real X server.
-ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils)
+ORVANE_X_PACKAGES=(xvfb xdotool x11-utils xdg-utils openbox xclip imagemagick dbus at-spi2-core python3-pyatspi)
 # What the tests check the tree with.
 ORVANE_CHECK_PACKAGES=(shellcheck)
 # The fuzz target.

@@ -4,6 +4,7 @@
 #include "CFile.h"
 #include "FileKind.h"
 #include "SequenceHeader.h"
+#include "StreamDetails.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
 #include "Texts.h"
@@ -40,10 +41,11 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     j["videoFound"] = info.bVideoFound != 0;
     j["audioFound"] = info.bAudioFound != 0;
     j["messages"] = vMessages;
+    AddProgramStreams(j, info);
     return j;
 }
 
-Json VideoPage(CFile& file, const StreamLayout& layout) {
+Json VideoPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
     Json j;
@@ -66,10 +68,11 @@ Json VideoPage(CFile& file, const StreamLayout& layout) {
         j["userData"] = Latin1ToUtf8(info.strUserData);
     else
         j["userData"] = nullptr;
+    if (bDetails) AddVideoDetails(j, info);
     return j;
 }
 
-Json AudioPage(CFile& file, const StreamLayout& layout) {
+Json AudioPage(CFile& file, const StreamLayout& layout, bool bDetails) {
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CFile::begin);
     const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
@@ -99,6 +102,7 @@ Json AudioPage(CFile& file, const StreamLayout& layout) {
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
     j["protectionBit"] = info.bProtectionBit;
+    if (bDetails) AddAudioDetails(j, info);
     return j;
 }
 
@@ -119,7 +123,7 @@ std::string Latin1ToUtf8(const std::string& strBytes) {
     return str;
 }
 
-FileReport ReportFile(const std::string& strName) {
+FileReport ReportFile(const std::string& strName, bool bDetails) {
     FileReport report;
     report.json["file"] = strName;
     CFile file;
@@ -133,30 +137,33 @@ FileReport ReportFile(const std::string& strName) {
 
     StreamLayout layout{0, 0};
     unsigned char abFirst[4];
-    const FileKind kind = DetectFileKind(file, layout, abFirst);
+    std::string strNote;
+    const FileKind kind = DetectFileKind(file, layout, abFirst, &strNote);
     switch (kind) {
     case FileKindAudio:
         report.json["kind"] = "audio";
         report.json["riff"] = abFirst[0] == 'R';
-        report.json["audio"] = AudioPage(file, layout);
+        if (abFirst[0] == 'I') report.json["id3v2Tag"] = true;
+        report.json["audio"] = AudioPage(file, layout, bDetails);
         break;
     case FileKindVideo:
         report.json["kind"] = "video";
-        report.json["video"] = VideoPage(file, layout);
+        report.json["video"] = VideoPage(file, layout, bDetails);
         break;
     case FileKindSystem: {
         report.json["kind"] = "system";
+        if (abFirst[0] == 'R') report.json["riff"] = true;  // a Video CD track file
         Json jSystem = SystemPage(file, layout);
         const bool bVideo = jSystem["videoFound"], bAudio = jSystem["audioFound"];
         report.json["system"] = std::move(jSystem);
-        if (bVideo) report.json["video"] = VideoPage(file, layout);
-        if (bAudio) report.json["audio"] = AudioPage(file, layout);
+        if (bVideo) report.json["video"] = VideoPage(file, layout, bDetails);
+        if (bAudio) report.json["audio"] = AudioPage(file, layout, bDetails);
         break;
     }
     case FileKindNotMpeg: {
         report.json["kind"] = "not MPEG";
         report.json["firstBytes"] = HexBytes(abFirst, 4);
-        const std::string strReport = FormatNotMpegReport(abFirst);
+        const std::string strReport = FormatNotMpegReport(abFirst, strNote);
         report.json["report"] = Latin1ToUtf8(strReport);
         report.strError = strReport;
         return report;

@@ -13,7 +13,8 @@ struct FileReport {
     Json json;               // the report (also for a file not reported)
 };
 
-FileReport ReportFile(const std::string& strName);
+// With bDetails, also what the pages do not show (StreamDetails.h).
+FileReport ReportFile(const std::string& strName, bool bDetails = false);
 
 // Bytes read from a file, taken as Latin-1 characters, as UTF-8.
 std::string Latin1ToUtf8(const std::string& strBytes);

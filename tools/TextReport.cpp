@@ -1,5 +1,6 @@
 #include "TextReport.h"
 
+#include "StreamDetails.h"
 #include "Texts.h"
 
 #include <cstdio>
@@ -35,6 +36,7 @@ void SystemSection(std::string& s, const Json& j) {
                                  {"audioLock", "Audio lock"}, {"videoLock", "Video lock"}}));
     for (const auto& jMessage : j["messages"])
         Line(s, "Message:", jMessage.get<std::string>());
+    ProgramStreamLines(s, j);
 }
 
 void VideoSection(std::string& s, const Json& j) {
@@ -49,6 +51,7 @@ void VideoSection(std::string& s, const Json& j) {
         Line(s, "User data:", "(none)");
     else
         Line(s, "User data:", "\"" + EscapeControls(j["userData"]) + "\"");
+    VideoDetailLines(s, j);
 }
 
 void AudioSection(std::string& s, const Json& j) {
@@ -64,7 +67,7 @@ void AudioSection(std::string& s, const Json& j) {
     Line(s, "Sample freq.:", j["sampleFreq"]);
     std::string strMode = j["mode"];
     if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
-    Line(s, "Mode:", strMode);
+    Line(s, "Mode:", AudioModeText(j, strMode));
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
 }
@@ -107,6 +110,7 @@ std::string FormatTextReport(const Json& jFile) {
     for (const auto& kind : kKinds)
         if (strKind == kind[0]) s += kind[1];
     if (jFile.value("riff", false)) s += " in a RIFF file";
+    if (jFile.value("id3v2Tag", false)) s += " behind an ID3v2 tag";
     s += '\n';
     if (jFile.contains("system")) SystemSection(s, jFile["system"]);
     if (jFile.contains("video")) VideoSection(s, jFile["video"]);

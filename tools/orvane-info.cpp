@@ -17,6 +17,9 @@ const char kUsage[] =
     "Shows the technical properties of MPEG audio, video and system stream files.\n"
     "\n"
     "  --json     print one JSON document with an object per file\n"
+    "  --details  also what the pages do not show: MPEG version, profile and\n"
+    "             level, chroma format, scan, aspect ratio, variable bit rate,\n"
+    "             the Layer III mode extension\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
     "\n"
@@ -32,6 +35,7 @@ int Usage(const char* pszWhy) {
 
 int main(int argc, char** argv) {
     bool bJson = false;
+    bool bDetails = false;
     std::vector<std::string> vFiles;
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
@@ -40,6 +44,8 @@ int main(int argc, char** argv) {
             bOptions = false;
         } else if (bOptions && std::strcmp(psz, "--json") == 0) {
             bJson = true;
+        } else if (bOptions && std::strcmp(psz, "--details") == 0) {
+            bDetails = true;
         } else if (bOptions && std::strcmp(psz, "--help") == 0) {
             std::fputs(kUsage, stdout);
             return 0;
@@ -58,7 +64,7 @@ int main(int argc, char** argv) {
     Json jAll = Json::array();
     bool bFirst = true;
     for (const std::string& strName : vFiles) {
-        FileReport report = ReportFile(strName);
+        FileReport report = ReportFile(strName, bDetails);
         if (!report.bReported) {
             nStatus = 1;
             std::string strWhy = report.strError;

@@ -9,6 +9,9 @@
 #include "Globals.h"
 #include "Resources.h"
 
+#include <cerrno>
+#include <cstring>
+
 CAnalyzerApp::CAnalyzerApp() { RegisterOrvaneResources(); }
 
 CAnalyzerApp::~CAnalyzerApp() = default;
@@ -29,6 +32,7 @@ BOOL CAnalyzerApp::InitInstance() {
     // The tail is one file name. One that does not fit the buffer is refused
     // whole, as a missing file: a cut name could name another file.
     SetFileName(m_lpCmdLine);
+    if (std::strlen(m_lpCmdLine) >= sizeof g_szFileName) ReportUnopenedName(m_lpCmdLine, std::strerror(ENAMETOOLONG));
 
     g_pOpenPage = new COpenPage;
     m_pMuxPage = new CMuxPage;

@@ -7,6 +7,8 @@
 #include "Texts.h"
 #include "UnitToggle.h"
 
+#include <string>
+
 namespace {
 
 constexpr int kFullScaleKbps = 224;
@@ -88,8 +90,11 @@ void CAudioPage::PaintBar(CDC& dc) {
     GetWindowRect(&rcPage);
     rc.OffsetRect(int(rcFrame.left - rcPage.left), int(rcFrame.top - rcPage.top));
     const int32_t nInner = int32_t(rc.bottom - rc.top) - 6;
+    CRect rcScale = rc;
     rc.top = rc.bottom - (nInner * int32_t(m_nBitrate)) / kFullScaleKbps;
     dc.FillSolidRect(&rc, kBarColour);
+    const std::string strDescription = KbitPerSecondText(m_nBitrate) + " of " + std::to_string(kFullScaleKbps);
+    dc.DescribeArea(&rcScale, "Bitrate bar", strDescription.c_str());
 }
 
 void CAudioPage::OnToggleUnit() {

@@ -1,9 +1,11 @@
 #include "CBitrateBar.h"
 
 #include "Platform.h"
+#include "Texts.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 // 0.8 pt as asked for (tenths of a point); the font maps it to a small
@@ -67,6 +69,12 @@ int CBitrateBar::Draw(CDC* pDC) {
     CBrush brush(kFillColour);
     CRect rcFill(b.nLeft, nFillTop, nRight, nBottom);
     pDC->FillRect(&rcFill, &brush);
+
+    // For screen readers: the value shown against the full scale.
+    CString strScale;
+    strScale.Format(" of %.1f", b.dMax);
+    const std::string strDescription = MbitPerSecondText(b.dValue) + strScale.GetString();
+    pDC->DescribeArea(&rcFrame, "Bitrate bar", strDescription.c_str());
 
     // Put the page's font back before ours goes.
     pDC->SelectObject(pOldFont);

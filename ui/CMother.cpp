@@ -4,12 +4,22 @@
 #include "CAudioPage.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
+#include "ControlIds.h"
 #include "CVideoPage.h"
 #include "FileKind.h"
 #include "FileName.h"
 #include "Globals.h"
+#include "InfoReport.h"
+#include "Resources.h"
+#include "TextReport.h"
 
+#include <cstdio>
 #include <string>
+
+void ReportUnopenedName(const char* pszName, const char* pszReason) {
+    std::fprintf(stderr, "%s: %s: %s\n", AfxGetApp() ? AfxGetApp()->m_pszAppName : "orvane",
+                 EscapeControls(pszName).c_str(), pszReason);
+}
 
 const CRuntimeClass CMother::classCMother = {"CMother", nullptr, &CObject::classCObject};
 
@@ -24,6 +34,8 @@ const MessageMap& CMother::GetThisMessageMap() {
     static const MessageMap map(&CPropertySheet::GetThisMessageMap(), {
         MapMessage(WM_PAINT, &CMother::OnPaint),
         MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
+        MapCommand(ID_FILE_OPEN, &CMother::OnFileOpen),
+        MapCommand(ID_EDIT_COPY, &CMother::OnEditCopy),
     });
     return map;
 }
@@ -33,14 +45,19 @@ INT_PTR CMother::DoModalWithFile(LPCTSTR pszName) {
     g_bVideoPageShown = 0;
     g_bAudioPageShown = 0;
     AddPage(g_pOpenPage);
-    if (pszName && *pszName) IdentifyFile(pszName);
+    if (pszName && *pszName) {
+        IdentifyFile(pszName);
+        // Said on standard error only: the window goes on as for no file.
+        if (!m_openError.strReason.empty()) ReportUnopenedName(pszName, m_openError.strReason.c_str());
+    }
     return DoModal();
 }
 
 int CMother::IdentifyFile(LPCTSTR pszName) {
     RemoveAnalysisPages();
     if (g_bFileOpen == 1) m_file.Close();
-    if (!m_file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite)) {
+    m_openError = CFileError{};
+    if (!m_file.Open(pszName, CFile::modeRead | CFile::shareDenyWrite, &m_openError)) {
         g_bFileOpen = 0;
         return 0;
     }
@@ -48,8 +65,9 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
 
     CAnalyzerApp* pApp = GetAnalyzerApp();
     unsigned char abFirst[4];
+    std::string strNote;  // a WAVE that is not MPEG: the line naming its format
     CPropertyPage* pPage = nullptr;
-    switch (DetectFileKind(m_file, m_layout, abFirst)) {
+    switch (DetectFileKind(m_file, m_layout, abFirst, &strNote)) {
     case FileKindAudio: pPage = pApp->m_pAudioPage; break;
     case FileKindVideo: pPage = pApp->m_pVideoPage; break;
     case FileKindSystem: pPage = pApp->m_pMuxPage; break;
@@ -62,7 +80,7 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
     }
     // Owned by the sheet once its window exists; the file named on the
     // command line is reported before it does.
-    MessageBox(CString::FromLatin1(FormatNotMpegReport(abFirst)), pszName, MB_OK);
+    MessageBox(CString::FromLatin1(FormatNotMpegReport(abFirst, strNote)), pszName, MB_OK);
     m_file.Close();
     g_bFileOpen = 0;
     return 0;
@@ -95,17 +113,32 @@ void CMother::RemoveAnalysisPages() {
 BOOL CMother::OnInitDialog() {
     BOOL bResult = CPropertySheet::OnInitDialog();
     DragAcceptFiles(TRUE);
+    LoadAccelTable(IDR_SHEET_KEYS);
     return bResult;
 }
 
 void CMother::OnDropFiles(HDROP hDropInfo) {
+    // No name delivered (none, or one too long for the name buffer, which
+    // is refused whole rather than cut): the open file and its pages stay.
     UINT nLength = DragQueryFile(hDropInfo, 0, nullptr, 0);
-    if (nLength == 0) return;
+    if (nLength == 0 || nLength >= sizeof g_szFileName) return;
     std::string strName(nLength + 1, '\0');
     DragQueryFile(hDropInfo, 0, strName.data(), nLength + 1);
     SetFileName({strName.data(), nLength});
     IdentifyFile(g_szFileName);
     Default();
+}
+
+// Ctrl+O: the Program page's Open..., whichever page is shown.
+void CMother::OnFileOpen() {
+    g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(IDC_OPEN, BN_CLICKED));
+}
+
+// Ctrl+C: the open file's report, as orvane-info prints it.
+void CMother::OnEditCopy() {
+    if (g_bFileOpen != 1) return;
+    FileReport report = ReportFile(m_file.GetFilePath());
+    if (report.bReported) CopyTextToClipboard(FormatTextReport(report.json));
 }
 
 void CMother::OnPaint() {

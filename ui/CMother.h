@@ -8,6 +8,10 @@
 #include "CFile.h"
 #include "StreamLayout.h"
 
+// "orvane: NAME: REASON" on standard error, for a name from the command line
+// that cannot be opened.
+void ReportUnopenedName(const char* pszName, const char* pszReason);
+
 class CMother : public CPropertySheet {
 public:
     static const CRuntimeClass classCMother;
@@ -36,8 +40,12 @@ public:
 
     StreamLayout m_layout{0, 0};
     CFile m_file;
+    // Why the last open failed; empty when it did not.
+    CFileError m_openError;
 
 protected:
     void OnPaint();
     void OnDropFiles(HDROP hDropInfo);
+    void OnFileOpen();
+    void OnEditCopy();
 };

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Takes the screenshots in this directory: the built program under Xvfb on
-# fixtures, one picture per page shown. Needs xvfb, xdotool, imagemagick.
+# fixtures, one picture per page shown, and the pages of one system stream
+# under Fusion with a dark palette (*-dark-*.png, by orvane_dark_sheet).
+# Needs xvfb, xdotool, imagemagick.
 #   docs/screens/take-screens.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-program=${1:-$root/build}/ui/orvane
+build=${1:-$root/build}
+program=$build/ui/orvane
 fixtures=$root/tests/fixtures
 
 # shoot FILE NAME TAB...: starts the program on FILE and saves its window as
@@ -24,7 +27,8 @@ shoot() {
     local tab first=1
     for tab in "$@"; do
         if [ $first -eq 0 ]; then
-            xdotool key --window "$id" ctrl+Tab
+            xdotool windowfocus --sync "$id"
+            xdotool key ctrl+Tab
             sleep 0.4
         fi
         first=0
@@ -45,3 +49,7 @@ shoot "$fixtures/video-mpeg2enc.m1v" video-mpeg2enc video
 shoot "$fixtures/audio-mp3-44k.mp3" audio-mp3-44k audio
 shoot "$fixtures/audio-mpeg25-8k.mp3" audio-mpeg25-8k audio
 shoot "$fixtures/audio-mono-crc.mp3" audio-mono-crc audio
+shoot "$fixtures/ps-dvd.mpg" ps-dvd system video audio
+shoot "$fixtures/id3-lame.mp3" id3-lame audio
+program=$build/docs/screens/orvane_dark_sheet
+shoot "$fixtures/sys-mplex.mpg" sys-mplex-dark system video audio

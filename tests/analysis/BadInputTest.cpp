@@ -24,13 +24,15 @@ void RunAll(const Bytes& bytes) {
     tmp.OpenIn(file);
     StreamLayout layout{0, 0};
     unsigned char ab[4];
-    const FileKind kind = DetectFileKind(file, layout, ab);
+    std::string strNote;
+    const FileKind kind = DetectFileKind(file, layout, ab, &strNote);
     EXPECT_LE(FormatNotMpegReport(ab).size(), 91u);
-    const int32_t nSize = static_cast<int32_t>(bytes.size());
+    EXPECT_LE(strNote.size(), 80u);  // the WAVE format line
+    const int64_t nSize = static_cast<int64_t>(bytes.size());
     if (kind == FileKindSystem) {
         const SystemHeaderInfo sys = AnalyzeSystemStream(file, layout, [](const char*) {});
-        EXPECT_GE(sys.nStreamCount, -2);  // (header_length low byte - 6) / 3
-        EXPECT_LE(sys.nStreamCount, 83);
+        EXPECT_GE(sys.nStreamCount, -2);  // (header_length - 6) / 3
+        EXPECT_LE(sys.nStreamCount, (65535 - 6) / 3);
         EXPECT_GE(sys.dRateBound, 0.0);  // 22 bits x 400 bit/s
         EXPECT_LE(sys.dRateBound, 4194303 * 400 / 1e6);
         EXPECT_LE(sys.nAudioBound, 63u);
@@ -41,11 +43,11 @@ void RunAll(const Bytes& bytes) {
     }
     SequenceHeaderInfo info;
     ReadSequenceHeader(file, layout, info);
-    EXPECT_GE(info.dBitRate, 0.0);  // 18 bits x 400 bit/s
-    EXPECT_LE(info.dBitRate, 262143 * 400 / 1e6);
+    EXPECT_GE(info.dBitRate, 0.0);  // 18 bits, and 12 more of a sequence extension, x 400 bit/s
+    EXPECT_LE(info.dBitRate, 1073741823.0 * 400 / 1e6);
     EXPECT_LE(info.strUserData.size(), 253u);
-    EXPECT_LE(info.strWidth.size(), 4u);  // 12 bits: at most 4095
-    EXPECT_LE(info.strHeight.size(), 4u);
+    EXPECT_LE(info.strWidth.size(), 5u);  // 12 bits and 2 of an extension: at most 16383
+    EXPECT_LE(info.strHeight.size(), 5u);
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CFile::begin);
     file.Read(abHeader, 4);
@@ -69,6 +71,12 @@ TEST(BadInput, EndsSoonWithResultsInTheirRanges) {
         Hex("00 00 01 B3"),
         Hex("00 00 01 B3 16 01 20 C3 02 D0 20 A4 00 00 01 B2"),
         Hex("00 00 01 BA") + Repeat(0xFF, 5000),
+        Hex("00 00 01 BA 44") + Repeat(0xFF, 5000),
+        Hex("00 00 01 BA 44 00 04 00 04 01 01 89 C3 FF 00 00 01 BB FF FF") + Repeat(0x00, 3000),
+        Hex("49 44 33 03 00 00 00 00 00 00") + Repeat(0xFF, 5000),
+        Hex("49 44 33 04 00 10 7F 7F 7F 7F"),
+        Hex("52 49 46 46 FF FF FF FF 57 41 56 45 66 6D 74 20 FF FF FF FF"),
+        Hex("52 49 46 46 FF FF FF FF 43 44 58 41 64 61 74 61 FF FF FF FF") + Repeat(0x00, 3000),
         Hex("00 00 01 BA") + Repeat(0x00, 30) + Hex("00 00 01 C0 00 10") + Repeat(0xFF, 70000),
     };
     Bytes codes;  // a file that is all 00 00 01 codes

@@ -1,15 +1,23 @@
 // libFuzzer target: identification and the three analyses, run on the bytes
 // as a file, the way the pages run them; then orvane-info's report of the
-// file in both forms (escaping, Latin-1 to UTF-8). The read-ahead buffer is
+// file in both forms (escaping, Latin-1 to UTF-8), and every
+// byte-level parser on the input itself. The read-ahead buffer is
 // 4 KiB in this build, so inputs longer than that refill it.
+#include "AudioFrame.h"
 #include "AudioHeader.h"
 #include "CFile.h"
+#include "CdxaSectors.h"
 #include "FileKind.h"
+#include "Id3Tag.h"
+#include "PackHeader.h"
+#include "RiffChunks.h"
 #include "InfoReport.h"
-#include "TextReport.h"
+#include "SequenceExtension.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
+#include "TextReport.h"
+#include "Texts.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -45,15 +53,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
 
     CFile file;
     if (!file.Open(strPath.c_str(), CFile::modeRead | CFile::shareDenyWrite)) std::abort();
+    // The byte-level parsers on the input itself.
+    if (nSize >= 10) Id3v2TagLength(pData);
+    if (nSize >= 4) AudioFrameLength(pData);
+    if (nSize >= 6) {
+        SequenceExtensionInfo ext;
+        if (DecodeSequenceExtension(pData, ext)) {
+            ProfileLevelText(ext.nProfileLevel);
+            if (ChromaFormatText(ext.nChromaFormat) == nullptr) std::abort();
+        }
+        if (AspectRatioText(pData[0] & 1, pData[1]) == nullptr) std::abort();
+    }
+    const int nHeader = PacketHeaderLength(pData, nSize);
+    if (nHeader > static_cast<int>(nSize)) std::abort();
+    const RiffLayout riff = WalkRiffChunks(pData, nSize);
+    if (riff.bData && riff.nDataOffset > nSize) std::abort();
+    if (FormatWaveFormatLine(riff).size() > 80) std::abort();
+    // The file-level searches from the start, whatever the first bytes.
+    if (SkipId3v2Tags(file, 0) < 0) std::abort();
+    const int64_t nPair = FindAudioFramePair(file, 0, 64 * 1024);
+    if (nPair >= static_cast<int64_t>(nSize)) std::abort();
+    const int64_t nPack = FindCdxaFirstPack(file, 0, nSize);
+    if (nPack >= static_cast<int64_t>(nSize)) std::abort();
+    file.Seek(0, CFile::begin);  // identification wants the file at its start
+
     // Offsets a previous file left behind are part of the state the pages see.
     StreamLayout layout{nSize > 0 ? pData[0] : 0, nSize > 1 ? pData[1] : 0};
     unsigned char abFirst[4];
-    const FileKind kind = DetectFileKind(file, layout, abFirst);
-    const std::string strReport = FormatNotMpegReport(abFirst);
-    if (strReport.size() > 91) std::abort();
+    std::string strNote;
+    const FileKind kind = DetectFileKind(file, layout, abFirst, &strNote);
+    const std::string strReport = FormatNotMpegReport(abFirst, strNote);
+    if (strReport.size() > 91 + 1 + 80) std::abort();
 
-    if (kind == FileKindSystem)
-        AnalyzeSystemStream(file, layout, [](const char*) {});
+
+    if (kind == FileKindSystem) {
+        const SystemHeaderInfo info = AnalyzeSystemStream(file, layout, [](const char*) {});
+        for (const ProgramStreamEntry& e : info.vStreams)
+            if (StreamKindText(e.nStreamId, e.nSubStreamId) == nullptr) std::abort();
+    }
     if (kind != FileKindNotMpeg) {
         SequenceHeaderInfo info;
         ReadSequenceHeader(file, layout, info);
@@ -66,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }
     file.Close();
 
-    const FileReport report = ReportFile(strPath);
+    const FileReport report = ReportFile(strPath, (nSize & 1) != 0);  // --details for odd sizes
     const std::string strText = FormatTextReport(report.json);
     // Nothing of the file reaches the terminal unescaped.
     for (unsigned char ch : strText)

@@ -8,14 +8,14 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 
-TEST(CDCTest, EtchedTopEdgeIsADarkLineWithAWhiteOneBelow) {
+TEST(CDCTest, EtchedTopEdgeIsAShadowLineWithAHighlightOneBelow) {
     CRecordingDC dc(60, 20);
     // The tick of the bar: the bottom (0) lies above the top and plays no part.
     CRect tick(18, 5, 24, 0);
     dc.DrawEdge(&tick, EDGE_ETCHED, BF_TOP);
     for (int x = 18; x < 24; ++x) {
-        EXPECT_EQ(dc.PixelAt(x, 5), CDC::kShadow) << x;
-        EXPECT_EQ(dc.PixelAt(x, 6), CDC::kHighlight) << x;
+        EXPECT_EQ(dc.PixelAt(x, 5), dc.GetShadowColor()) << x;
+        EXPECT_EQ(dc.PixelAt(x, 6), dc.GetHighlightColor()) << x;
     }
     EXPECT_EQ(dc.PixelAt(17, 5), CRecordingDC::kBackground);
     EXPECT_EQ(dc.PixelAt(24, 5), CRecordingDC::kBackground);
@@ -23,20 +23,20 @@ TEST(CDCTest, EtchedTopEdgeIsADarkLineWithAWhiteOneBelow) {
     EXPECT_EQ(dc.PixelAt(20, 7), CRecordingDC::kBackground);
 }
 
-TEST(CDCTest, EtchedRectIsADarkFrameWithAWhiteOneInsideAndOutside) {
+TEST(CDCTest, EtchedRectIsAShadowFrameWithAHighlightOneInsideAndOutside) {
     CRecordingDC dc(60, 60);
     CRect frame(23, 13, 48, 38);  // the bar's frame, {nLeft-2, nTop-2, R+3, B+3}
     dc.DrawEdge(&frame, EDGE_ETCHED, BF_RECT);
     // Top-left corner: dark, then white one pixel in.
-    EXPECT_EQ(dc.PixelAt(23, 13), CDC::kShadow);
-    EXPECT_EQ(dc.PixelAt(30, 13), CDC::kShadow);
-    EXPECT_EQ(dc.PixelAt(30, 14), CDC::kHighlight);
-    EXPECT_EQ(dc.PixelAt(24, 30), CDC::kHighlight);
+    EXPECT_EQ(dc.PixelAt(23, 13), dc.GetShadowColor());
+    EXPECT_EQ(dc.PixelAt(30, 13), dc.GetShadowColor());
+    EXPECT_EQ(dc.PixelAt(30, 14), dc.GetHighlightColor());
+    EXPECT_EQ(dc.PixelAt(24, 30), dc.GetHighlightColor());
     // Bottom and right: white on the outer row, dark one pixel in.
-    EXPECT_EQ(dc.PixelAt(30, 37), CDC::kHighlight);
-    EXPECT_EQ(dc.PixelAt(30, 36), CDC::kShadow);
-    EXPECT_EQ(dc.PixelAt(47, 20), CDC::kHighlight);
-    EXPECT_EQ(dc.PixelAt(46, 20), CDC::kShadow);
+    EXPECT_EQ(dc.PixelAt(30, 37), dc.GetHighlightColor());
+    EXPECT_EQ(dc.PixelAt(30, 36), dc.GetShadowColor());
+    EXPECT_EQ(dc.PixelAt(47, 20), dc.GetHighlightColor());
+    EXPECT_EQ(dc.PixelAt(46, 20), dc.GetShadowColor());
     // Nothing inside or outside.
     EXPECT_EQ(dc.PixelAt(35, 25), CRecordingDC::kBackground);
     EXPECT_EQ(dc.PixelAt(48, 20), CRecordingDC::kBackground);

@@ -73,9 +73,10 @@ TEST(DropFilesTest, NamesAreCopiedWholeOrNotAtAll) {
     EXPECT_EQ(DragQueryFile(&drop, 0, buf, sizeof buf), 10u);
     EXPECT_STREQ(buf, "/tmp/a.mpg");
     EXPECT_EQ(DragQueryFile(&drop, 1, nullptr, 0), 300u);
-    // Too long for the buffer: refused, never cut.
+    // Too long for the buffer: refused, never cut, and the buffer keeps
+    // what it held.
     EXPECT_EQ(DragQueryFile(&drop, 1, buf, sizeof buf), 0u);
-    EXPECT_STREQ(buf, "");
+    EXPECT_STREQ(buf, "/tmp/a.mpg");
     EXPECT_EQ(DragQueryFile(&drop, 3, buf, sizeof buf), 0u);
     // Exactly 259 bytes fit with the terminating zero.
     DropFiles edge{{std::string(259, 'y')}};

@@ -3,12 +3,13 @@
 #include "CBrush.h"
 #include "CFont.h"
 
+#include <QApplication>
 #include <QPainter>
 
 CRecordingDC::CRecordingDC(int cx, int cy) : m_image(cx, cy, QImage::Format_RGB32) {
     m_image.fill(QColor(GetRValue(kBackground), GetGValue(kBackground), GetBValue(kBackground)));
     m_painter = std::make_unique<QPainter>(&m_image);
-    AttachPainter(m_painter.get(), CFont::DialogFont("MS Sans Serif", 8));
+    AttachPainter(m_painter.get(), CFont::DialogFont("MS Sans Serif", 8), QApplication::palette());
 }
 
 CRecordingDC::~CRecordingDC() { m_painter->end(); }

@@ -65,26 +65,42 @@ void CheckVideo(const Json& j, const Row& r) {
 }
 
 void CheckSystem(const Json& j, const Row& r) {
-    // The header is read at offsets 16 to 23, as an MPEG-1 pack header puts it.
-    EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("at16_rate_bound_bps")), 0.5);
-    EXPECT_EQ(j["streamCount"], std::stoi(r.at("at16_stream_count")));
-    EXPECT_EQ(j["audioBound"], std::stoi(r.at("at16_audio_bound")));
-    EXPECT_EQ(j["videoBound"], std::stoi(r.at("at16_video_bound")));
-    if (r.at("pack_header_bytes") == "12") {
-        // And for MPEG-1 streams those are the system header's fields.
-        EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);
-        EXPECT_EQ(j["streamCount"], (std::stoi(r.at("header_length")) - 6) / 3);
-        EXPECT_EQ(j["audioBound"], std::stoi(r.at("audio_bound")));
-        EXPECT_EQ(j["videoBound"], std::stoi(r.at("video_bound")));
-        EXPECT_TRUE(j["audioFound"].get<bool>());
-        EXPECT_TRUE(j["messages"].empty());
-    } else {
-        // MPEG-2 packets are not of the form the analysis reads: every audio
-        // packet among the codes examined is reported, none is accepted.
-        EXPECT_FALSE(j["audioFound"].get<bool>());
-        EXPECT_FALSE(j["messages"].empty());
-    }
+    // The system header where it lies (behind a 12- or 14-byte pack header).
+    EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);
+    EXPECT_EQ(j["streamCount"], std::stoi(r.at("stream_count")));
+    EXPECT_EQ(j["audioBound"], std::stoi(r.at("audio_bound")));
+    EXPECT_EQ(j["videoBound"], std::stoi(r.at("video_bound")));
+    EXPECT_TRUE(j["audioFound"].get<bool>());
     EXPECT_TRUE(j["videoFound"].get<bool>());
+    EXPECT_TRUE(j["messages"].empty());
+    // An MPEG-2 program stream names the streams it holds.
+    EXPECT_EQ(j.contains("streams"), r.at("pack_header_bytes") == "14");
+    if (!r.at("private_streams").empty()) {
+        std::string strNamed;
+        for (const Json& js : j["streams"])
+            if (!js["subStreamId"].is_null())
+                strNamed += js["streamId"].get<std::string>().substr(2) + " " + js["subStreamId"].get<std::string>().substr(2);
+        EXPECT_EQ(strNamed, r.at("private_streams"));
+    }
+}
+
+// --details: what the readers say of the video stream beyond the page.
+void CheckVideoDetails(const Json& j, const Row& r) {
+    EXPECT_EQ(j["mpegVersion"], std::stoi(r.at("video_version")));
+    if (!r.at("profile_level").empty()) {
+        EXPECT_EQ(j["profileLevel"], r.at("profile_level"));
+    }
+    if (!r.at("chroma").empty()) {
+        EXPECT_EQ(j["chromaFormat"], r.at("chroma"));
+    }
+    if (!r.at("progressive_sequence").empty()) {
+        EXPECT_EQ(j["progressive"], r.at("progressive_sequence") == "yes");
+    }
+    if (!r.at("aspect").empty()) {
+        EXPECT_EQ(j["aspectRatio"], r.at("aspect"));
+    }
+    EXPECT_EQ(j["aspectRatioCode"], std::stoi(r.at("ratio_code")));
+    EXPECT_EQ(j["variableBitRate"], r.at("video_bitrate_field") == "0x3FFFF");
 }
 
 TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
@@ -102,6 +118,10 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             EXPECT_EQ(p.nStatus, 1);
             EXPECT_EQ(j["kind"], "not MPEG");
             EXPECT_EQ(j["firstBytes"], r.at("first4"));
+            if (!r.at("wave_format").empty()) {
+                EXPECT_NE(j["report"].get<std::string>().find("\nRIFF WAVE, format " + r.at("wave_format")),
+                          std::string::npos);
+            }
             continue;
         }
         EXPECT_EQ(p.nStatus, 0);
@@ -110,6 +130,7 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         if (strKind == "audio") {
             CheckAudio(j["audio"], r);
             EXPECT_EQ(j["riff"], r.at("first4") == "52 49 46 46");
+            EXPECT_EQ(j.contains("id3v2Tag"), r.at("first4").rfind("49 44 33", 0) == 0);
         } else if (strKind == "video") {
             EXPECT_EQ(j["video"]["offset"], 0);
             CheckVideo(j["video"], r);
@@ -117,10 +138,12 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             CheckSystem(j["system"], r);
             EXPECT_EQ(j["video"]["offset"], std::stoi(r.at("video_packet_offset")) + 4);
             CheckVideo(j["video"], r);
-            if (j["system"]["audioFound"].get<bool>())
-                CheckAudio(j["audio"], r);
-            else
-                EXPECT_FALSE(j.contains("audio"));
+            CheckAudio(j["audio"], r);
+            EXPECT_EQ(j.contains("riff"), r.at("first4") == "52 49 46 46");  // a Video CD track file
+        }
+        if (strKind == "video" || strKind == "system") {
+            const ProcessResult pd = RunProcess({ORVANE_INFO, "--json", "--details", strPath});
+            CheckVideoDetails(Json::parse(pd.strOut)[0]["video"], r);
         }
     }
 }
@@ -151,6 +174,39 @@ TEST(Fixtures, TextReportOfASystemStream) {
                                   "    Sample freq.:             44.1 kHz\n"
                                   "    Mode:                     Stereo\n"
                                   "    Flags:                    Original, Protection bit\n");
+}
+
+} // namespace
+
+namespace {
+
+TEST(Fixtures, TextReportWithDetails) {
+    struct Case { const char* pszFile; const char* pszLines; };
+    const Case cases[] = {
+        {"video-mpeg2-422.m2v",
+         "    Video bitrate:            150.000 Mbit/s\n"
+         "    VBV buffer size:          4884 kByte\n"
+         "    Flags:                    (none)\n"
+         "    User data:                (none)\n"
+         "    MPEG version:             2\n"
+         "    Profile and level:        4:2:2@High\n"
+         "    Chroma format:            4:2:2\n"
+         "    Scan:                     progressive\n"
+         "    Aspect ratio:             16:9\n"},
+        {"video-mpeg1-vbr.m1v", "    Aspect ratio:             1.0000 (square)\n"
+                                "    Bitrate mode:             variable\n"},
+        {"id3-lame.mp3", "    Mode:                     Joint stereo: 12 bands (MS stereo)\n"},
+        {"ps-dvd.mpg", "    Stream:                   BF navigation\n"
+                       "    Stream:                   E0 MPEG video\n"
+                       "    Stream:                   C0 MPEG audio\n"
+                       "    Stream:                   BD 80 AC-3 audio\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string strPath = std::string(ORVANE_FIXTURES) + "/" + c.pszFile;
+        const ProcessResult p = RunProcess({ORVANE_INFO, "--details", strPath});
+        EXPECT_EQ(p.nStatus, 0) << c.pszFile;
+        EXPECT_NE(p.strOut.find(c.pszLines), std::string::npos) << c.pszFile << ":\n" << p.strOut;
+    }
 }
 
 } // namespace

@@ -123,6 +123,7 @@ TEST_F(AudioPageTest, AnInvalidHeaderIsReportedOnceEachTimeThePageIsShown) {
     });
     ASSERT_EQ(Seam().boxes.size(), 2u);
     EXPECT_EQ(Seam().boxes[0].strCaption, strAppName);
+    EXPECT_EQ(strAppName, "orvane");  // whatever the binary is called
     EXPECT_EQ(Seam().boxes[0].nType, UINT(MB_OK));
     EXPECT_EQ(Seam().boxes[0].pOwner, pSheet);
 }

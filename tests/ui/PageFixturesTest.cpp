@@ -31,7 +31,7 @@ using Tabs = std::vector<std::string>;
 std::vector<Row> ReadExpected() { return ReadExpectedTable(Fixture("expected.tsv")); }
 
 bool HasFlag(const Row& r, const std::string& strFlag) {
-    std::stringstream ss(r.at("at16_flags"));
+    std::stringstream ss(r.at("system_flags"));
     std::string str;
     while (ss >> str)
         if (str == strFlag) return true;
@@ -88,22 +88,16 @@ void CheckSystemPage(const Row& r) {
     SCOPED_TRACE("System");
     CMuxPage* page = GetAnalyzerApp()->m_pMuxPage;
     ShowPage(page);
-    // Offsets 16 to 23, where an MPEG-1 pack header puts the system header.
-    EXPECT_EQ(Text(page, IDC_RATE_BOUND), Formatted("%.3f Mbit/s", std::stod(r.at("at16_rate_bound_bps")) / 1e6));
-    EXPECT_EQ(Text(page, IDC_STREAM_COUNT), r.at("at16_stream_count"));
-    EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), r.at("at16_audio_bound"));
-    EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), r.at("at16_video_bound"));
+    // The system header where it lies: behind the 12-byte MPEG-1 or the
+    // 14-byte MPEG-2 pack header.
+    EXPECT_EQ(Text(page, IDC_RATE_BOUND), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));
+    EXPECT_EQ(Text(page, IDC_STREAM_COUNT), r.at("stream_count"));
+    EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), r.at("audio_bound"));
+    EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), r.at("video_bound"));
     EXPECT_EQ(Lit(page, IDC_FIXED), HasFlag(r, "fixed"));
     EXPECT_EQ(Lit(page, IDC_SYSTEM_CSPS), HasFlag(r, "csps"));
     EXPECT_EQ(Lit(page, IDC_AUDIO_LOCK), HasFlag(r, "audio_lock"));
     EXPECT_EQ(Lit(page, IDC_VIDEO_LOCK), HasFlag(r, "video_lock"));
-    if (r.at("pack_header_bytes") == "12") {
-        // For MPEG-1 packs those bytes are the system header's fields.
-        EXPECT_EQ(Text(page, IDC_RATE_BOUND), Formatted("%.3f Mbit/s", std::stod(r.at("rate_bound_bps")) / 1e6));
-        EXPECT_EQ(Text(page, IDC_STREAM_COUNT), std::to_string((std::stoi(r.at("header_length")) - 6) / 3));
-        EXPECT_EQ(Text(page, IDC_AUDIO_BOUND), r.at("audio_bound"));
-        EXPECT_EQ(Text(page, IDC_VIDEO_BOUND), r.at("video_bound"));
-    }
 }
 
 class PageFixturesTest : public testing::Test {
@@ -130,23 +124,20 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
                 EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
                 CheckVideoPage(r);
             } else {
+                // MPEG-1 system streams, MPEG-2 program streams and Video CD
+                // track files alike.
                 CheckSystemPage(r);
-                if (r.at("pack_header_bytes") == "12") {
-                    EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
-                    CheckVideoPage(r);
-                    CheckAudioPage(r);
-                } else {
-                    // MPEG-2 packets: every audio packet is rejected.
-                    EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01"}));
-                    CheckVideoPage(r);
-                }
+                EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
+                CheckVideoPage(r);
+                CheckAudioPage(r);
             }
         });
         if (strKind == "notmpeg") {
-            EXPECT_EQ(Seam().boxes.size(), 1u);
-        } else if (strKind == "system" && r.at("pack_header_bytes") != "12") {
-            EXPECT_GE(BoxesSaying("ERROR in audio packet header!"), 1u);
-            EXPECT_EQ(BoxesSaying("ERROR in audio packet header!"), Seam().boxes.size());
+            ASSERT_EQ(Seam().boxes.size(), 1u);
+            // A WAVE that is not MPEG: the report's last line names its format.
+            if (!r.at("wave_format").empty()) {
+                EXPECT_NE(Seam().boxes[0].strText.find("\nRIFF WAVE, format " + r.at("wave_format")), std::string::npos);
+            }
         } else {
             EXPECT_TRUE(Seam().boxes.empty());
         }

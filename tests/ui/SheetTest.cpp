@@ -201,14 +201,20 @@ TEST_F(SheetTest, ANonMpegDropWhileAudioIsShownReportsOwnedByTheSheetAndClosesTh
     });
 }
 
-TEST_F(SheetTest, AnOverLongDroppedNameIsRefusedAsAMissingFile) {
+TEST_F(SheetTest, AnOverLongDroppedNameEndsTheDropAndLeavesTheOpenFile) {
     std::string dir = TempDir() + "/";
     std::string fits = dir + std::string(259 - dir.size(), 'd');
     WriteTempFile(fits.substr(dir.size()), std::string("\xFF\xFD\x90\x04", 4) + std::string(400, '\0'));
-    RunProgram(Fixture("video-mpeg1.m1v"), [&] {
+    const std::string video = Fixture("video-mpeg1.m1v");
+    RunProgram(video, [&] {
+        // Too long for the name buffer, and cutting it would name the audio
+        // file: no name is delivered, so the handler ends there.
         DropOnto(g_pSheet->GetWidget(), {fits + "x"});
-        EXPECT_EQ(TabCaptions(), Tabs({"Program"}));
-        EXPECT_EQ(g_bFileOpen, 0);
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
+        EXPECT_EQ(g_bFileOpen, 1);
+        EXPECT_EQ(g_bVideoPageShown, 1);
+        EXPECT_STREQ(g_szFileName, video.c_str());
+        EXPECT_TRUE(PlayEnabledWhenShown());
     });
     EXPECT_TRUE(Seam().boxes.empty());
 }

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+#include "NothingKept.h"
+
+#include <QSettings>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+// Connecting to a path under a file that is no directory fails at once.
+constexpr char kNoBus[] = "unix:path=/dev/null/no-session-bus";
+constexpr char kBusVariable[] = "DBUS_SESSION_BUS_ADDRESS";
+bool g_bNoBusSet = false;
+
+// The per-user bus that libdbus looks for before it would autolaunch one.
+bool UserBusExists() {
+    const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR");
+    if (!pszRuntime || !*pszRuntime) return false;
+    struct stat st {};
+    return stat((std::string(pszRuntime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
+}
+} // namespace
+
+void AvoidAutolaunchedSessionBus() {
+    const char* pszAddress = std::getenv(kBusVariable);
+    if ((pszAddress && *pszAddress) || UserBusExists()) return;
+    setenv(kBusVariable, kNoBus, 1);
+    g_bNoBusSet = true;
+}
+
+void KeepNoQtSettings() {
+    const QString strNowhere = QStringLiteral("/dev/null/no-settings");
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+        for (QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+            QSettings::setPath(format, scope, strNowhere);
+}
+
+ChildEnvironment::ChildEnvironment() {
+    if (!g_bNoBusSet) return;
+    unsetenv(kBusVariable);
+    m_bRestore = true;
+}
+
+ChildEnvironment::~ChildEnvironment() {
+    if (m_bRestore) setenv(kBusVariable, kNoBus, 1);
+}

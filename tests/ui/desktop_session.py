@@ -1,0 +1,460 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+"""The built program as a desktop user meets it: a private X server with a
+window manager, a private session bus with the accessibility bus, keys sent
+through XTEST as a keyboard sends them, and the window read as a screen
+reader reads it.
+
+    desktop_session.py keys PROGRAM ORVANE_INFO FIXTURES
+    desktop_session.py screen-reader PROGRAM ORVANE_INFO FIXTURES
+
+Exit 77 (skipped) when Xvfb, openbox, xdotool, xclip, xmessage,
+dbus-run-session or python3-pyatspi is missing. Every wait is on a condition,
+with a generous limit, so that a loaded machine is slow but not wrong.
+"""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SKIP = 77
+LIMIT = 60.0  # seconds for any one condition
+
+
+def need_tools():
+    for tool in ("Xvfb", "openbox", "xdotool", "xclip", "xmessage", "xprop", "dbus-run-session"):
+        if not shutil.which(tool):
+            print(f"{tool} missing")
+            sys.exit(SKIP)
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        print("python3-pyatspi missing")
+        sys.exit(SKIP)
+
+
+def wait_for(what, condition, limit=LIMIT):
+    deadline = time.monotonic() + limit
+    while True:
+        try:
+            value = condition()
+        except Exception:  # the bus or the window may not be there yet
+            value = None
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.1)
+
+
+class Session:
+    """Xvfb and openbox of our own; everything started here is ended here."""
+
+    def __init__(self):
+        self.children = []
+        self.tmp = tempfile.mkdtemp(prefix="orvane-desktop-")
+        # The server picks a free display itself and says which.
+        read, write = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(write,))
+        self.children.append(xvfb)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            raise AssertionError("the X server did not start")
+        self.display = ":" + number
+        os.environ["DISPLAY"] = self.display
+        wait_for("the X server", self.x_ok)
+        wm = subprocess.Popen(["openbox", "--sm-disable"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.children.append(wm)
+        wait_for("the window manager", lambda: b"_NET_SUPPORTING_WM_CHECK(WINDOW)" in
+                 subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], capture_output=True).stdout)
+        # Play hands the file to xdg-open: ours records what it was given.
+        self.bin = os.path.join(self.tmp, "bin")
+        os.mkdir(self.bin)
+        self.opened = os.path.join(self.tmp, "opened.txt")
+        with open(os.path.join(self.bin, "xdg-open"), "w") as f:
+            f.write(f'#!/bin/sh\nprintf "%s\\n" "$@" >> "{self.opened}"\n')
+        os.chmod(os.path.join(self.bin, "xdg-open"), 0o755)
+
+    @staticmethod
+    def x_ok():
+        return subprocess.run(["xdotool", "getmouselocation"], capture_output=True).returncode == 0
+
+    def start(self, program, args, cwd=None):
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)
+        env.update(QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                   PATH=self.bin + os.pathsep + env.get("PATH", ""))
+        p = subprocess.Popen([program] + args, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.children.append(p)
+        return p
+
+    def close(self):
+        for p in reversed(self.children):
+            if p.poll() is None:
+                p.send_signal(signal.SIGTERM)
+                try:
+                    p.wait(10)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool"] + list(args), capture_output=True, text=True).stdout.strip()
+
+
+def key(*keys):
+    # Without --window: XTEST, as a keyboard, to the focused window.
+    subprocess.run(["xdotool", "key", "--clearmodifiers"] + list(keys), check=True)
+
+
+def windows_of(pid, name=None):
+    found = [w for w in xdo("search", "--onlyvisible", "--pid", str(pid)).split() if w]
+    return [w for w in found if name is None or title(w) == name]
+
+
+def title(wid):
+    return xdo("getwindowname", wid)
+
+
+def sheet_window(p, caption):
+    try:
+        return wait_for(f"the window titled {caption}",
+                        lambda: next((w for w in windows_of(p.pid) if title(w) == caption), None))
+    except AssertionError:
+        print("windows of the program:", [(w, title(w)) for w in windows_of(p.pid)],
+              "all windows:", xdo("search", "--onlyvisible", "--name", "."), "exit status:", p.poll())
+        raise
+
+
+def activate(wid, sheet=True):
+    name = title(wid)
+
+    def program_sees_it():
+        if not READER or not sheet:
+            return True
+        return any(w.name == name and READER.has(w, READER.pyatspi.STATE_ACTIVE) for w in READER.app if w is not None)
+
+    def active():
+        if xdo("getactivewindow") == wid and program_sees_it():
+            return True
+        # The window manager may pass over a request made while it maps
+        # another window: ask again.
+        subprocess.run(["xdotool", "windowactivate", wid], capture_output=True, timeout=LIMIT)
+        time.sleep(0.3)
+        return xdo("getactivewindow") == wid and program_sees_it()
+    wait_for(f"window {wid} ({name!r}) to be active", active)
+
+
+READER = None
+
+
+# ------------------------------------------------------------ screen reader
+
+class Reader:
+    """The program's window as a screen reader sees it, read anew each time."""
+
+    def __init__(self, pid):
+        import pyatspi
+        from gi.repository import Atspi
+        self.pyatspi, self.Atspi = pyatspi, Atspi
+        self.app = wait_for("the program on the accessibility bus", lambda: self.find_app(pid))
+        global READER
+        READER = self
+
+    def find_app(self, pid):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.get_process_id() == pid:
+                app.set_cache_mask(self.Atspi.Cache.NONE)
+                return app
+        return None
+
+    def all(self):
+        out = []
+
+        def walk(acc):
+            out.append(acc)
+            for child in acc:
+                if child is not None:
+                    walk(child)
+        walk(self.app)
+        return out
+
+    def has(self, acc, state):
+        return acc.getState().contains(state)
+
+    def showing(self, role, name=None):
+        S = self.pyatspi
+        for acc in self.all():
+            if acc.getRoleName() == role and (name is None or acc.name == name) and self.has(acc, S.STATE_SHOWING):
+                yield acc
+
+    def one(self, role, name=None):
+        return wait_for(f"a {role} {name!r} on screen", lambda: next(self.showing(role, name), None))
+
+    def active_tab(self):
+        # Qt names the tab list after its current tab.
+        return next((a.name for a in self.showing("page tab list")), None)
+
+    def enabled(self, acc):
+        return self.has(acc, self.pyatspi.STATE_ENABLED)
+
+    def focus(self, acc):
+        acc.queryComponent().grabFocus()
+        wait_for(f"the focus on {acc.name!r}", lambda: self.has(acc, self.pyatspi.STATE_FOCUSED))
+
+    def text(self, acc):
+        t = acc.queryText()
+        return t.getText(0, t.characterCount)
+
+    def show_tab(self, caption):
+        tab = self.one("page tab", caption)
+        tab.queryAction().doAction(0)  # press, as a screen reader user would
+        wait_for(f"the tab {caption}", lambda: self.active_tab() == caption)
+
+
+# ------------------------------------------------------------ the tests
+
+def check(cond, what):
+    if not cond:
+        raise AssertionError(what)
+    print("ok:", what)
+
+
+def test_keys(s, program, info, fixtures):
+    # A binary of another name is still "orvane" to the desktop.
+    renamed = os.path.join(s.tmp, "my-viewer")
+    shutil.copy(program, renamed)
+
+    out = subprocess.run([renamed, "--version"], capture_output=True, text=True, timeout=LIMIT)
+    check(out.returncode == 0 and out.stdout == "orvane 1.0\n", "--version prints the version and exits")
+    out = subprocess.run([renamed, "--help"], capture_output=True, text=True, timeout=LIMIT)
+    check(out.returncode == 0 and out.stdout.startswith("Usage: orvane [FILE]"), "--help prints the usage and exits")
+
+    # "-- --help" opens a file named --help; Return on the tab bar is OK.
+    work = os.path.join(s.tmp, "work")
+    os.mkdir(work)
+    shutil.copy(os.path.join(fixtures, "audio-mp2-48k.mp2"), os.path.join(work, "--help"))
+    p = s.start(renamed, ["--", "--help"], cwd=work)
+    wid = sheet_window(p, os.path.join(work, "--help"))
+    activate(wid)
+    key("Return")
+    check(p.wait(LIMIT) == 0, "'-- --help' opens the file --help; Return off the buttons is OK and ends it")
+
+    # A name that cannot be opened: one line on standard error, then the
+    # window as for no file. Ctrl+Q closes it.
+    p = s.start(renamed, ["/nonexistent/clip.mpg"])
+    wid = sheet_window(p, "Orvane")
+    activate(wid)
+    key("ctrl+q")
+    check(p.wait(LIMIT) == 0, "Ctrl+Q closes the window")
+    err = p.stderr.read().decode()
+    check("orvane: /nonexistent/clip.mpg: No such file or directory\n" in err, "the unopened name is said on stderr")
+
+    # The main run: a system stream.
+    mpg = os.path.join(fixtures, "sys-mplex.mpg")
+    p = s.start(renamed, [mpg])
+    wid = sheet_window(p, mpg)
+    r = Reader(p.pid)
+    activate(wid)
+    check(r.active_tab() == "System", "the sheet opens on the System tab")
+
+    # An ordinary top-level window of class orvane that can be minimised.
+    props = subprocess.run(["xprop", "-id", wid], capture_output=True, text=True).stdout
+    check('WM_CLASS(STRING) = "orvane", "orvane"' in props, "WM_CLASS is orvane whatever the binary is called")
+    check("_NET_WM_WINDOW_TYPE_NORMAL" in props and "WM_TRANSIENT_FOR" not in props and
+          "_NET_WM_STATE_MODAL" not in props, "a normal window, not transient, not modal")
+    subprocess.run(["xdotool", "windowminimize", "--sync", wid], capture_output=True, timeout=LIMIT)
+    wait_for("the window to be iconic", lambda: "Iconic" in subprocess.run(
+        ["xprop", "-id", wid, "WM_STATE"], capture_output=True, text=True).stdout)
+    print("ok: the window manager minimises it")
+    activate(wid)
+
+    # Return on the focused unit button presses it.
+    rate = r.one("label", "1.411 Mbit/s")
+    unit = r.one("push button", "->bytes")
+    r.focus(unit)
+    key("Return")
+    wait_for("kByte/s", lambda: r.one("push button", "->bits") and rate.name == "172 kByte/s")
+    check(p.poll() is None, "Return on the unit button toggles the unit and the program stays")
+
+    # A window over the sheet goes away: the page is painted again, and its
+    # paint writes the bit form back (the caption stays).
+    cover = subprocess.Popen(["xmessage", "-title", "orvane-test-cover", "-geometry", "1000x740+0+0", "cover"],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    s.children.append(cover)
+    wait_for("the covering window", lambda: xdo("search", "--onlyvisible", "--name", "^orvane-test-cover$"))
+    check(rate.name == "172 kByte/s", "covered, the rate still reads kByte/s")
+    cover.terminate()
+    cover.wait(LIMIT)
+    wait_for("the paint after the cover went", lambda: rate.name == "1.411 Mbit/s")
+    check(unit.name == "->bits", "uncovered, the page paints the bit form again; the caption stays ->bits")
+
+    # Ctrl+PageDown and Ctrl+PageUp move between tabs.
+    activate(wid)
+    key("ctrl+Page_Down")
+    wait_for("Video 01", lambda: r.active_tab() == "Video 01")
+    key("ctrl+Page_Up", "ctrl+Page_Up")
+    wait_for("Program", lambda: r.active_tab() == "Program")
+    print("ok: Ctrl+PageDown and Ctrl+PageUp move between tabs")
+
+    # Ctrl+C copies the report orvane-info prints for the file.
+    key("ctrl+c")
+    expected = subprocess.run([info, mpg], capture_output=True, text=True).stdout
+    wait_for("the report on the clipboard", lambda: subprocess.run(
+        ["xclip", "-selection", "clipboard", "-o"], capture_output=True, text=True, timeout=LIMIT).stdout == expected)
+    print("ok: Ctrl+C copies the report")
+
+    # Return on Play plays.
+    play = r.one("push button", "Play")
+    check(r.enabled(play), "Play is enabled with a file open")
+    r.focus(play)
+    key("Return")
+    wait_for("the desktop to be asked to open the file",
+             lambda: open(s.opened).read() == "file://" + mpg + "\n")
+    print("ok: Return on Play hands the file to the desktop")
+
+    # F1 opens the help in a window of its own that does not block the
+    # sheet; a second F1 raises the same one.
+    key("F1")
+    helps = wait_for("the help window", lambda: windows_of(p.pid, "Orvane Help"))
+    activate(wid)
+    key("ctrl+Page_Down")
+    wait_for("the next tab with help open", lambda: r.active_tab() == "System")
+    key("F1")
+    wait_for("the help window to be active again", lambda: xdo("getactivewindow") == helps[0])
+    again = windows_of(p.pid, "Orvane Help")
+    check(again == helps, f"help does not block the sheet and is shown once ({helps} then {again})")
+    activate(helps[0], sheet=False)
+    key("Escape")
+    wait_for("the help window to close", lambda: not windows_of(p.pid, "Orvane Help"))
+    check(p.poll() is None, "Escape in the help window closes only the help")
+    # Return on the Help button opens it.
+    activate(wid)
+    r.focus(r.one("push button", "Help"))
+    key("Return")
+    helps = wait_for("the help window from Return on Help", lambda: windows_of(p.pid, "Orvane Help"))
+    activate(helps[0], sheet=False)
+    key("Escape")
+    wait_for("the help window to close", lambda: not windows_of(p.pid, "Orvane Help"))
+    print("ok: Return on Help opens the help")
+
+    # Ctrl+O from the System page: the file dialog. A file that is not MPEG
+    # is reported; when the box closes the page under it is painted, and
+    # Play follows the closed file.
+    activate(wid)
+    key("ctrl+o")
+    dialog = wait_for("the file dialog", lambda: windows_of(p.pid, "Open"))[0]
+    activate(dialog, sheet=False)
+    notmpeg = os.path.join(fixtures, "not-mpeg.txt")
+    subprocess.run(["xdotool", "type", "--delay", "30", notmpeg], check=True)
+
+    def box():
+        if windows_of(p.pid, "Open"):
+            key("Return")  # the first may only close the completion list
+            return None
+        # (While the box is up the file is open, and the sheet may take its
+        # name as caption too.)
+        return next((w for w in windows_of(p.pid, notmpeg) if w != wid), None)
+    report = wait_for("the not-MPEG report", box)
+    check(r.active_tab() == "Program", "the report is over the Program page")
+    activate(report, sheet=False)
+    key("Return")
+    wait_for("the report to close", lambda: report not in windows_of(p.pid))
+    wait_for("Play to follow the closed file", lambda: not r.enabled(r.one("push button", "Play")))
+    print("ok: after the report box closes the page paints and Play is disabled")
+
+    # Return on Open... opens the dialog; Escape there leaves the sheet.
+    r.focus(r.one("push button", "Open..."))
+    key("Return")
+    dialog = wait_for("the file dialog", lambda: windows_of(p.pid, "Open"))[0]
+    activate(dialog, sheet=False)
+    key("Escape")
+    wait_for("the dialog to close", lambda: not windows_of(p.pid, "Open"))
+    check(p.poll() is None, "Return on Open... opens the dialog; Escape closes only the dialog")
+
+    # Escape on the sheet is Cancel.
+    activate(wid)
+    key("Escape")
+    check(p.wait(LIMIT) == 0, "Escape is Cancel and ends the program")
+
+
+def test_screen_reader(s, program, info, fixtures):
+    mpg = os.path.join(fixtures, "sys-mplex.mpg")
+    report = json.loads(subprocess.run([info, "--json", mpg], capture_output=True, text=True).stdout)[0]
+    p = s.start(program, [mpg])
+    sheet_window(p, mpg)
+    r = Reader(p.pid)
+
+    def described(name, description, lit):
+        acc = r.one("label", name)
+        check(acc.description == description and r.enabled(acc) == lit,
+              f"{name!r}: {description!r}, {'lit' if lit else 'grey'}")
+
+    def labelled_by(acc):
+        return [rel.getTarget(0).name for rel in acc.getRelationSet()
+                if rel.getRelationType() == r.pyatspi.RELATION_LABELLED_BY]
+
+    sysinfo = report["system"]
+    for label, key_ in (("Audio_bound:", "audioBound"), ("Video_bound:", "videoBound"),
+                        ("# stream id's in header:", "streamCount")):
+        field = r.one("text", label)
+        check(r.text(field) == str(sysinfo[key_]), f"the field named {label!r} reads {sysinfo[key_]}")
+    bar = r.one("image", "Bitrate bar")
+    check(bar.description == "%.3f Mbit/s of 1.5" % min(sysinfo["rateBound"], 1.5), "the System bar describes its value")
+    described("Fixed bitrate", "Fixed bitrate flag set", sysinfo["fixedBitrate"])
+    described("CSPS", "Constrained parameters flag set", sysinfo["csps"])
+    described("Audio lock", "Audio lock flag set", sysinfo["audioLock"])
+    described("Video lock", "Video lock flag set", sysinfo["videoLock"])
+
+    r.show_tab("Video 01")
+    video = report["video"]
+    bar = r.one("image", "Bitrate bar")
+    check(bar.description == "%.3f Mbit/s of 1.5" % min(video["bitRate"], 1.5), "the Video bar describes its value")
+    described("CSPS", "Constrained parameters flag set", video["csps"])
+    described("Load matrix", "Load intra quantiser matrix flag set", video["loadMatrix"])
+    check(labelled_by(r.one("label", video["vbvSizeText"])) == ["VBV buffer size:"],
+          "the VBV value is labelled by its label")
+
+    r.show_tab("Audio 01")
+    audio = report["audio"]
+    bar = r.one("image", "Bitrate bar")
+    check(bar.description == "%d kbit/s of 224" % audio["bitrate"], "the Audio bar describes its value")
+    described("Copyright", "Copyright bit set", audio["copyright"])
+    described("Original", "Original bit set", audio["original"])
+    described("Padding", "Padding bit set", audio["padding"])
+    described("Protection bit", "Protection bit set", audio["protectionBit"])
+    described({"I": "I", "II": "II", "III": "III"}[audio["layer"]], "Layer " + audio["layer"], True)
+    freq = audio["sampleFreq"] if audio["sampleFreq"].endswith(" kHz") else audio["sampleFreq"] + " kHz"
+    check(labelled_by(r.one("label", freq)) == ["Sample freq.:"], "the sample frequency is labelled by its label")
+    p.terminate()
+    p.wait(LIMIT)
+
+
+def main():
+    mode, program, info, fixtures = sys.argv[1:5]
+    need_tools()
+    if "ORVANE_IN_SESSION_BUS" not in os.environ:
+        # A session bus of our own; the accessibility bus starts on it.
+        os.environ["ORVANE_IN_SESSION_BUS"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    s = Session()
+    try:
+        {"keys": test_keys, "screen-reader": test_screen_reader}[mode](
+            s, os.path.realpath(program), os.path.realpath(info), os.path.realpath(fixtures))
+    finally:
+        s.close()
+    print("all passed")
+
+
+if __name__ == "__main__":
+    main()
