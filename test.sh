@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds Orvane and runs every test.
 #   ./test.sh                 build and run all tests in build/
 #   ./test.sh --asan          the same under AddressSanitizer and
@@ -10,9 +11,12 @@
 #                             each input opened in the pages on Qt's offscreen
 #                             platform, in build-fuzz-pages/ (clang, system Qt)
 #                             FUZZ_JOBS=N runs N processes in libFuzzer's fork mode
+#   ./test.sh --package       build the Debian package and check it
+#                             (scripts/check-package.sh)
 # Warnings are errors when CI=true or ORVANE_WERROR=ON (the CI build).
 set -euo pipefail
 cd "$(dirname "$0")"
+ORVANE_SAY=test.sh
 # shellcheck source=scripts/packages.sh
 . scripts/packages.sh
 
@@ -38,10 +42,16 @@ if [ "${1:-}" = "--fuzz" ] || [ "${1:-}" = "--fuzz-pages" ]; then
         -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "$corpus" tests/fixtures
 fi
 
+if [ "${1:-}" = "--package" ]; then
+    ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_PACKAGE_PACKAGES[@]}"
+    exec scripts/check-package.sh
+fi
+
 werror=OFF
 if [ "${CI:-}" = true ] || [ "${ORVANE_WERROR:-OFF}" = ON ]; then werror=ON; fi
 
-ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}" "${ORVANE_CHECK_PACKAGES[@]}"
+ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" "${ORVANE_TEST_PACKAGES[@]}" "${ORVANE_X_PACKAGES[@]}" \
+    "${ORVANE_CHECK_PACKAGES[@]}"
 if [ "${1:-}" = "--asan" ]; then
     # Not -Werror: the instrumented code gives the compiler false alarms.
     build_orvane build-asan -DORVANE_SANITIZE=ON -DORVANE_WERROR=OFF
@@ -52,5 +62,6 @@ if [ "${1:-}" = "--asan" ]; then
         ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
     exit
 fi
-build_orvane build -DORVANE_WERROR="$werror"
+# A tree that run.sh configured without the tests gets them now.
+build_orvane build -DORVANE_WERROR="$werror" -DORVANE_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"

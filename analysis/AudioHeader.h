@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Decoding of one MPEG audio frame header (four bytes, byte 0 first).
 #pragma once
 

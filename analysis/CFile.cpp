@@ -1,11 +1,16 @@
+// SPDX-License-Identifier: MIT
 #include "CFile.h"
+
+#include "GuardedCopy.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +51,20 @@ int Fail(CFileError* pError, int nErrno, const char* pszReason) {
     return 0;
 }
 
+const uint64_t kPage = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
+
+uint64_t AtLeastFourPages(uint64_t n) { return n < 4 * kPage ? 4 * kPage : (n + kPage - 1) & ~(kPage - 1); }
+
+// Where a refill for position nAt starts: the page boundary one page below
+// nAt's page. Buffer and mapping start on a page too, so a refill's file
+// offset and memory address agree modulo the page (the kernel's copy out of
+// the page cache runs at less than half speed when they do not); and the
+// search's steps back of 3 bytes over a refill's start stay inside it.
+uint64_t RefillStart(uint64_t nAt) {
+    const uint64_t nPageStart = nAt & ~(kPage - 1);
+    return nPageStart >= kPage ? nPageStart - kPage : 0;
+}
+
 } // namespace
 
 CFile::~CFile() {
@@ -83,21 +102,14 @@ int CFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileError* pError
     }
     int fl = fcntl(fd, F_GETFL);
     if (fl != -1) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
-#ifdef POSIX_FADV_SEQUENTIAL
+#if defined(POSIX_FADV_SEQUENTIAL) && !defined(ORVANE_CFILE_NO_FADVISE)
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
-    if (m_pBuf == nullptr) {
-        m_pBuf = static_cast<unsigned char*>(std::malloc(kBufferSize));
-        if (m_pBuf == nullptr) {
-            ::close(fd);
-            return Fail(pError, ENOMEM, nullptr);
-        }
-    }
     m_fd = fd;
     m_strPath = AbsolutePath(pszFileName);
-    m_nPos = m_nBufStart = 0;
-    m_nBufLen = 0;
-    m_bEof = false;
+    // What the file holds now is read through the mapping; what it gains
+    // later, through the buffer.
+    m_nMapLimit = kMapWindow > 0 ? static_cast<uint64_t>(st.st_size) : 0;
     return 1;
 }
 
@@ -106,9 +118,68 @@ void CFile::Close() {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
     }
-    m_nPos = m_nBufStart = 0;
-    m_nBufLen = 0;
+    Unmap();
+    m_nPos = m_nDataStart = m_nMapLimit = 0;
+    m_nNoPrefixFrom = m_nNoPrefixTo = 0;
+    m_pData = nullptr;
+    m_nDataLen = 0;
+    m_bMapped = false;
     m_bEof = false;
+}
+
+void CFile::Unmap() {
+    if (m_pWindow != nullptr) munmap(m_pWindow, m_nWindowLen);
+    m_pWindow = nullptr;
+    m_nWindowLen = 0;
+    if (m_bMapped) {
+        m_pData = nullptr;
+        m_nDataLen = 0;
+        m_bMapped = false;
+    }
+}
+
+bool CFile::MapWindow(uint64_t nAt) {
+    Unmap();  // one window at a time keeps the resident size small
+    const uint64_t nStart = RefillStart(nAt);
+    const uint64_t nLen = std::min(AtLeastFourPages(kMapWindow), m_nMapLimit - nStart);
+    void* p = mmap(nullptr, nLen, PROT_READ, MAP_SHARED, m_fd, static_cast<off_t>(nStart));
+    if (p == MAP_FAILED) {
+        m_nMapLimit = 0;  // not mappable: read through the buffer
+        return false;
+    }
+    m_pWindow = p;
+    m_nWindowLen = nLen;
+    m_pData = static_cast<const unsigned char*>(p);
+    m_nDataStart = nStart;
+    m_nDataLen = static_cast<uint32_t>(nLen);
+    m_bMapped = true;
+    m_bEof = false;
+    return true;
+}
+
+bool CFile::FillBuffer(uint64_t nAt) {
+    Unmap();
+    const uint64_t nSize = AtLeastFourPages(kBufferSize);
+    if (m_pBuf == nullptr) {
+        void* p = nullptr;
+        if (posix_memalign(&p, kPage, nSize) != 0) return false;
+        m_pBuf = static_cast<unsigned char*>(p);
+    }
+    m_pData = m_pBuf;
+    m_nDataStart = RefillStart(nAt);
+    m_nDataLen = 0;
+    m_bEof = false;
+    while (m_nDataLen < nSize) {
+        ssize_t r = ::pread(m_fd, m_pBuf + m_nDataLen, nSize - m_nDataLen,
+                            static_cast<off_t>(m_nDataStart + m_nDataLen));
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) {  // end of file, or an error, which ends the file too
+            m_bEof = true;
+            break;
+        }
+        m_nDataLen += static_cast<uint32_t>(r);
+    }
+    return true;
 }
 
 uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
@@ -116,34 +187,66 @@ uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
     auto* pOut = static_cast<unsigned char*>(pBuf);
     uint32_t nDone = 0;
     while (nDone < nCount) {
-        if (m_nPos >= m_nBufStart && m_nPos < m_nBufStart + m_nBufLen) {
-            uint32_t nAt = static_cast<uint32_t>(m_nPos - m_nBufStart);
-            uint32_t nTake = m_nBufLen - nAt;
+        if (m_pData != nullptr && m_nPos >= m_nDataStart && m_nPos < m_nDataStart + m_nDataLen) {
+            const uint32_t nAt = static_cast<uint32_t>(m_nPos - m_nDataStart);
+            uint32_t nTake = m_nDataLen - nAt;
             if (nTake > nCount - nDone) nTake = nCount - nDone;
-            std::memcpy(pOut + nDone, m_pBuf + nAt, nTake);
-            nDone += nTake;
-            m_nPos += nTake;
+            uint32_t nGot = nTake;
+            if (m_bMapped)
+                nGot = static_cast<uint32_t>(GuardedCopy(pOut + nDone, m_pData + nAt, nTake));
+            else
+                std::memcpy(pOut + nDone, m_pData + nAt, nTake);
+            nDone += nGot;
+            m_nPos += nGot;
+            if (nGot < nTake) {
+                // The file has shrunk under the mapping. From this page on,
+                // reads go through the buffer, which sees the new end.
+                ViewFailed();
+            }
             continue;
         }
         // The end of the file is known and the position is at or past it.
-        if (m_bEof && m_nPos >= m_nBufStart + m_nBufLen) break;
-        // Refill the buffer at the current position.
-        m_nBufStart = m_nPos;
-        m_nBufLen = 0;
-        m_bEof = false;
-        while (m_nBufLen < kBufferSize) {
-            ssize_t r = ::pread(m_fd, m_pBuf + m_nBufLen, kBufferSize - m_nBufLen,
-                                static_cast<off_t>(m_nBufStart + m_nBufLen));
-            if (r < 0 && errno == EINTR) continue;
-            if (r <= 0) {  // end of file, or an error, which ends the file too
-                m_bEof = true;
-                break;
-            }
-            m_nBufLen += static_cast<uint32_t>(r);
-        }
-        if (m_nBufLen == 0) break;
+        if (m_bEof && m_nPos >= m_nDataStart + m_nDataLen) break;
+        if (m_nPos < m_nMapLimit && MapWindow(m_nPos)) continue;
+        if (!FillBuffer(m_nPos) || m_nDataLen == 0) break;
     }
     return nDone;
+}
+
+const unsigned char* CFile::View(uint32_t nMin, uint32_t& nLen) {
+    nLen = 0;
+    if (m_fd < 0) return nullptr;
+    const bool bInside = m_pData != nullptr && m_nPos >= m_nDataStart && m_nPos < m_nDataStart + m_nDataLen;
+    if (!bInside || m_nDataStart + m_nDataLen - m_nPos < nMin) {
+        if (m_bEof && m_nPos + nMin > m_nDataStart + m_nDataLen) return nullptr;
+        if (!(m_nPos < m_nMapLimit && MapWindow(m_nPos)) && !FillBuffer(m_nPos)) return nullptr;
+        if (m_nPos < m_nDataStart || m_nDataStart + m_nDataLen < m_nPos + nMin) return nullptr;
+    }
+    nLen = static_cast<uint32_t>(m_nDataStart + m_nDataLen - m_nPos);
+    return m_pData + (m_nPos - m_nDataStart);
+}
+
+void CFile::ViewFailed() {
+    // The file has shrunk under the mapping. From this page on, reads go
+    // through the buffer, which sees the new end.
+    m_nMapLimit = std::min(m_nMapLimit, m_nPos & ~(kPage - 1));
+    m_nNoPrefixFrom = m_nNoPrefixTo = 0;
+    Unmap();
+}
+
+void CFile::NoteNoPrefixBefore(uint32_t nBytes) {
+    if (nBytes == 0 || nBytes > m_nPos) return;
+    const uint64_t nFrom = m_nPos - nBytes;
+    if (nFrom >= m_nNoPrefixFrom && nFrom <= m_nNoPrefixTo && m_nNoPrefixTo > m_nNoPrefixFrom) {
+        m_nNoPrefixTo = std::max(m_nNoPrefixTo, m_nPos);
+    } else {
+        m_nNoPrefixFrom = nFrom;
+        m_nNoPrefixTo = m_nPos;
+    }
+}
+
+void CFile::PassNoPrefixStretch() {
+    if (m_nPos >= m_nNoPrefixFrom && m_nPos < m_nNoPrefixTo) m_nPos = m_nNoPrefixTo;
 }
 
 uint64_t CFile::Seek(int64_t lOff, unsigned nFrom) {

@@ -1,12 +1,22 @@
-// The one open file of the program: read-only, positioned, with a read-ahead
-// buffer so that the 2048-byte block reads and short seeks back of the
-// start-code search do not each cost a system call.
+// SPDX-License-Identifier: MIT
+// The one open file of the program: read-only, positioned. Reads are served
+// from a read-only mapping of the file, a window at a time, or past its end
+// from a read-ahead buffer, so that the 2048-byte block reads and short seeks
+// back of the start-code search do not each cost a system call.
 #pragma once
 
 #include "CReader.h"
 
 #include <cstdint>
 #include <string>
+
+// The read sizes; the benchmarks build variants with others.
+#ifndef ORVANE_CFILE_BUFFER_SIZE
+#define ORVANE_CFILE_BUFFER_SIZE (128 * 1024)
+#endif
+#ifndef ORVANE_CFILE_MAP_WINDOW
+#define ORVANE_CFILE_MAP_WINDOW (4 * 1024 * 1024)
+#endif
 
 // Why an open failed, for callers that want to say so (the desktop program
 // passes none and fails silently).
@@ -47,18 +57,49 @@ public:
     std::string GetFilePath() const { return m_strPath; }
     bool IsOpen() const { return m_fd >= 0; }
 
-private:
-#ifdef ORVANE_CFILE_BUFFER_SIZE  // the fuzz build makes it small, so refills happen
+    // For the start-code search. View gives the bytes from the position on
+    // where they lie in memory already (the mapped window or the buffer,
+    // filled when the position is outside both): at least nMin of them, or
+    // null. A view of the mapping must be read under GuardedRun; when that
+    // reports the file shrunk, ViewFailed makes later reads see the new end.
+    const unsigned char* View(uint32_t nMin, uint32_t& nLen);
+    bool ViewIsMapped() const { return m_bMapped; }
+    void ViewFailed();
+    // Notes that no 00 00 01 begins in the nBytes before the position,
+    // joining the stretch noted before when the two meet; PassNoPrefixStretch
+    // moves the position from inside the stretch to its end, so that a later
+    // search over the same bytes need not read them again. Forgotten when the
+    // file is closed or shrinks.
+    void NoteNoPrefixBefore(uint32_t nBytes);
+    void PassNoPrefixStretch();
+
+    // The bytes reads are served from now (the mapped window or the buffer)
+    // and the file offset of the first of them; null before the first read.
+    const unsigned char* DataInUse() const { return m_pData; }
+    uint64_t DataOffset() const { return m_nDataStart; }
+
+    // Bytes per refill of the buffer, and per mapped window (0: no mapping);
+    // at least four pages each.
     static constexpr uint32_t kBufferSize = ORVANE_CFILE_BUFFER_SIZE;
-#else
-    static constexpr uint32_t kBufferSize = 256 * 1024;
-#endif
+    static constexpr uint64_t kMapWindow = ORVANE_CFILE_MAP_WINDOW;
+
+private:
+    bool MapWindow(uint64_t nAt);
+    void Unmap();
+    bool FillBuffer(uint64_t nAt);
 
     int m_fd = -1;
     std::string m_strPath;
-    uint64_t m_nPos = 0;       // logical position
-    uint64_t m_nBufStart = 0;  // file offset of m_pBuf[0]
-    uint32_t m_nBufLen = 0;    // valid bytes in m_pBuf
-    bool m_bEof = false;       // the file ended (or failed) at m_nBufStart + m_nBufLen
-    unsigned char* m_pBuf = nullptr;
+    uint64_t m_nPos = 0;        // logical position
+    uint64_t m_nMapLimit = 0;   // bytes below this offset are read through the mapping
+    const unsigned char* m_pData = nullptr;  // the window or m_pBuf
+    uint64_t m_nDataStart = 0;  // file offset of m_pData[0]
+    uint32_t m_nDataLen = 0;    // valid bytes at m_pData
+    uint64_t m_nNoPrefixFrom = 0;   // no 00 00 01 begins in [from, to)
+    uint64_t m_nNoPrefixTo = 0;
+    bool m_bMapped = false;     // m_pData is the mapped window
+    bool m_bEof = false;        // the file ended (or failed) at m_nDataStart + m_nDataLen
+    void* m_pWindow = nullptr;  // the mapping, m_nWindowLen bytes
+    size_t m_nWindowLen = 0;
+    unsigned char* m_pBuf = nullptr;  // page-aligned, kBufferSize bytes
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the first bytes of a just-opened file say it holds.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The first MPEG video sequence header at or after the video offset, and the
 // user data that may follow it.
 #pragma once

@@ -1,6 +1,9 @@
+// SPDX-License-Identifier: MIT
 #include "StartCode.h"
 
+#include "CFile.h"
 #include "CReader.h"
+#include "GuardedCopy.h"
 #include "StartCodes.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -81,25 +84,92 @@ const FindPrefixFn FindPrefix = __builtin_cpu_supports("avx2") ? FindPrefixAvx2 
 int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) { return FindPrefixPlain(b, nFrom, n, n); }
 #endif
 
-// Runs the block search; bAccept decides on the code byte. On a match the
-// file stands just after the code byte, which goes into nCode.
+// The first accepted start code of b[0, n), by position, or -1; whether
+// any prefix was seen goes into bPrefix.
 template <typename Accept>
-bool SearchStartCode(CReader& file, Accept bAccept, uint8_t& nCode) {
+int FindAccepted(const unsigned char* b, uint32_t n, Accept& bAccept, bool& bPrefix) {
+    int i = FindPrefix(b, 0, n);
+    bPrefix = i >= 0;
+    for (; i >= 0; i = FindPrefix(b, i + 1, n))
+        if (bAccept(b[i + 3])) return i;
+    return -1;
+}
+
+template <typename Accept>
+struct ViewScan {
+    const unsigned char* b;
+    uint32_t n;
+    Accept* pAccept;
+    int nFound;
+    bool bPrefix;
+    uint8_t nCode;
+    static void Run(void* pContext) {
+        auto* p = static_cast<ViewScan*>(pContext);
+        p->nFound = FindAccepted(p->b, p->n, *p->pAccept, p->bPrefix);
+        if (p->nFound >= 0) p->nCode = p->b[p->nFound + 3];
+    }
+};
+
+// The block procedure itself, for any reader; bAccept decides on the code
+// byte. On a match the reader stands just after the code byte, which goes
+// into nCode.
+template <typename Accept>
+bool SearchBlocks(CReader& file, Accept& bAccept, uint8_t& nCode, CFile* pFile) {
     unsigned char abBlock[kBlockSize];
     for (;;) {
         const uint32_t n = file.Read(abBlock, kBlockSize);
         if (n < 4) return false;
+        bool bPrefix;
         // The positions of the block in increasing order; the first match counts.
-        for (int i = FindPrefix(abBlock, 0, n); i >= 0; i = FindPrefix(abBlock, static_cast<uint32_t>(i) + 1, n)) {
-            if (bAccept(abBlock[i + 3])) {
-                // The read left the file at the end of the block.
-                file.Seek(i + 4 - static_cast<int32_t>(n), CReader::current);
-                nCode = abBlock[i + 3];
-                return true;
-            }
+        const int i = FindAccepted(abBlock, n, bAccept, bPrefix);
+        if (i >= 0) {
+            // The read left the file at the end of the block.
+            file.Seek(i + 4 - static_cast<int32_t>(n), CReader::current);
+            nCode = abBlock[i + 3];
+            return true;
         }
         file.Seek(-3, CReader::current);
+        if (!bPrefix && pFile != nullptr) pFile->NoteNoPrefixBefore(n - 3);
     }
+}
+
+// Runs the block search on the open file; bAccept decides on the code byte.
+// On a match the file stands just after the code byte, which goes into nCode.
+//
+// Where the file's bytes lie in memory already, they are searched there,
+// a window at a time: the block procedure finds the first accepted start code
+// after the position whose four bytes the file holds, and so does this. The
+// last bytes of the file, fewer than a block, go through the blocks, which
+// also leave the file where the procedure leaves it when none is found.
+template <typename Accept>
+bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
+    // Bytes an earlier search found to hold no prefix hold no start code now.
+    file.PassNoPrefixStretch();
+    for (;;) {
+        uint32_t n = 0;
+        const unsigned char* b = file.View(kBlockSize, n);
+        if (b == nullptr) break;
+        ViewScan<Accept> scan{b, n, &bAccept, -1, false, 0};
+        if (file.ViewIsMapped() ? !GuardedRun(b, n, ViewScan<Accept>::Run, &scan) : (ViewScan<Accept>::Run(&scan), false)) {
+            file.ViewFailed();  // the file shrank: read on through the buffer
+            continue;
+        }
+        if (scan.nFound >= 0) {
+            file.Seek(scan.nFound + 4, CFile::current);
+            nCode = scan.nCode;
+            return true;
+        }
+        file.Seek(static_cast<int32_t>(n - 3), CFile::current);
+        if (!scan.bPrefix) file.NoteNoPrefixBefore(n - 3);
+    }
+    return SearchBlocks(file, bAccept, nCode, &file);
+}
+
+// Any other reader (a transport stream's payload) runs the blocks alone.
+template <typename Accept>
+bool SearchStartCode(CReader& reader, Accept bAccept, uint8_t& nCode) {
+    if (auto* pFile = dynamic_cast<CFile*>(&reader)) return SearchStartCode(*pFile, bAccept, nCode);
+    return SearchBlocks(reader, bAccept, nCode, nullptr);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Searches of the open file (or a payload read like it) for a start code: 00 00 01 and a code byte.
 // Each reads 2048-byte blocks from the current position, the blocks
 // overlapping by three bytes, and leaves the file just after the four bytes

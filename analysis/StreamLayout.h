@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the later analyses of the open file begin.
 #pragma once
 

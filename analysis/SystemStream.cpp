@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "SystemStream.h"
 
 #include "CFile.h"

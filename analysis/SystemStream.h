@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The system header of an MPEG-1 system stream and the search for its first
 // audio and video packets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up benchmark's baseline (bench/startup.sh): a Qt Widgets program
 // that shows an empty modal dialog. With --tab the dialog holds the least a
 // property sheet shows: a tab widget with one page holding a label, and an OK

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up to first paint, whole processes side by side on Qt's offscreen
 # platform, median of several runs: the time from process start until the
 # window has been painted once and the program has ended, and the peak memory
@@ -44,8 +45,10 @@ for c in "${cmds[@]}"; do
     fi
 done
 
-load=$(cut -d' ' -f1-3 /proc/loadavg)
-awk '{ exit !($1 > 2) }' /proc/loadavg && echo "startup.sh: load average ${load%% *} is above 2: the figures are unreliable, run again when the machine is quiet" >&2
+# shellcheck source=bench/machine.sh
+. bench/machine.sh
+load=$(machine_line)
+warn_if_busy
 
 # Several short rounds, each starting with another program, so that a drift in
 # the machine's speed during the run falls on all of them alike.
@@ -87,7 +90,7 @@ medians = [statistics.median(times[c]) for c in cmds]
 rss = [statistics.median(max_rss_kib(c) for _ in range(runs)) for c in cmds]
 t0, m0 = medians[0], rss[0]
 print(f"Start-up to first paint on the offscreen platform, median of {runs} runs each"
-      f" (load average before the run: {load}).")
+      f"; {load} (at the end: {open('/proc/loadavg').read().split()[0]}).")
 print()
 print("| program | start-up to first paint (ms) | ratio to empty dialog | max RSS (MiB) | ratio to empty dialog |")
 print("|---|---:|---:|---:|---:|")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry point; the application object is the program's own
 // global CWinApp.
 #include "CWinApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CBrush.h"
 
 BOOL CBrush::CreateSolidBrush(COLORREF crColor) {

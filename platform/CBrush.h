@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A solid brush.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CCmdTarget.h"
 
 const CRuntimeClass CObject::classCObject = {"CObject", nullptr, nullptr};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An object that receives messages and commands through its message map.
 #pragma once
 

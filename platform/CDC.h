@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A device context: the drawing calls of a paint handler over a QPainter.
 // Coordinates are pixels, origin at the top left of the window's client area.
 // Without a painter (a window that is not painting) it draws nothing but

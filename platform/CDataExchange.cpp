@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CDataExchange.h"
 
 #include "CWnd.h"

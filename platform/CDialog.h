@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window made from a dialog template.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CFileDialog.h"
 
 #include "CWinApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialog. The filter is given in the program's form,
 // "MPEG files|*.mp*;*.dat;*.vbs|All files|*.*||", and shown in the
 // desktop's: "MPEG files (*.mp* *.dat *.vbs)", "All files (*)".

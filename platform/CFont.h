@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A font. Face names of the program's original desktop map to the fonts we
 // ship with: "MS Sans Serif" is DejaVu Sans Condensed. Sizes are taken at
 // 96 pixels per inch whatever the screen says, so dialog units stay fixed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Base of the drawing objects a device context can select.
 #pragma once
 

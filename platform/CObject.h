@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The root of the program's classes, with the run-time class record: a class
 // name and, for classes that allow it, a way to make an object of the class.
 #pragma once

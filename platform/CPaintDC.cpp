@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CPaintDC.h"
 
 #include "AccessibleTexts.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device context of a paint handler. It paints only while its window is
 // in the middle of a paint (Qt allows painting nowhere else); constructed at
 // other times it measures but draws nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CPropertyPage.h"
 
 CPropertyPage::CPropertyPage(UINT nIDTemplate, UINT) : CDialog(nIDTemplate) {}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A page of a property sheet, made from a dialog template. Its window is made
 // the first time the sheet shows the page after it was added, and goes when
 // the page is removed; the object stays with its owner.

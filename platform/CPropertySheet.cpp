@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CPropertySheet.h"
 
 #include "Accelerators.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The property sheet: one top-level window with a tab per page and the
 // buttons OK, Cancel, Apply (always disabled: no page reports a change) and,
 // when the application handles ID_HELP, Help. DoModal returns when the sheet

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Points, sizes and rectangles in pixels. A rectangle's right and bottom edges
 // lie outside it.
 #pragma once

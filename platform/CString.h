@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A text string. It holds bytes: the program's own texts and file names as
 // the file system gives them (UTF-8 on our desktops). Bytes read from a file
 // are Latin-1 characters and come in through FromLatin1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CWinApp.h"
 
 #include "CWnd.h"
@@ -127,7 +128,9 @@ int AfxWinMain(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->m_pszAppName));
-    if (*GetApplicationIcon()) QApplication::setWindowIcon(QIcon(QString::fromUtf8(GetApplicationIcon())));
+    // From a pixmap: a QIcon made from a file name would load every image
+    // plugin to find out what the file is.
+    if (*GetApplicationIcon()) QApplication::setWindowIcon(QIcon(LoadImageResource(GetApplicationIcon())));
     if (!pApp->InitInstance()) return 0;
     return QApplication::exec();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object. The program defines one global instance of a class
 // derived from CWinApp; main (AppMain.cpp) makes the Qt application, gives
 // the object its command-line tail and runs InitInstance.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CWnd.h"
 
 #include "CDataExchange.h"

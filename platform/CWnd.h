@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A window: the program's object on one side, a Qt widget on the other.
 // Messages go through SendMessage to the message map; what no handler takes
 // (and what a handler passes on with Default) goes to DefWindowProc.

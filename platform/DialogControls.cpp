@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "DialogControls.h"
 
 #include "EtchedLine.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls of a dialog template as Qt widgets: static texts, bitmaps,
 // etched lines and grey frames; push buttons and group boxes; read-only
 // edits of one line or several.

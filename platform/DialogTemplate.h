@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog templates as C++ data: the page's size, font and caption, and its
 // controls in template order (which is also the tab order). Positions and
 // sizes are dialog units.

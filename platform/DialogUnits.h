@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Dialog units to pixels. The base units come from the dialog's font: x is
 // the average width of A-Z a-z, rounded ((width of the 52 letters / 26 + 1) / 2),
 // y the font's height. A horizontal unit is a quarter of the base x, a

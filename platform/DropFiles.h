@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The files of one drop, behind an HDROP.
 #pragma once
 

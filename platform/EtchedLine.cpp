@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "EtchedLine.h"
 
 #include "CDC.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "GreyFrame.h"
 
 #include <QPainter>

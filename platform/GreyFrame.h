@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The static of a grey frame: a one-pixel rectangle in the palette's mid
 // colour, inside a sunken one-pixel edge (dark and light) when the template
 // asks for a static edge.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "MessageMap.h"
 
 const MessageMapEntry* MessageMap::Find(UINT nMessage, UINT nCode, int nID) const {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message maps: each class keeps a table of (message, notification code,
 // control id) -> member function beside it, and a pointer to its base class's
 // table. Dispatch walks from the most derived table to the root.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Message ids and notification codes. Our own values.
 #pragma once
 

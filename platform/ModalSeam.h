@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one seam for everything that waits for the user or leaves the program:
 // message boxes, the file dialog, opening a file on the desktop and the help
 // window. The desktop's implementation is QtModalSeam; tests install their own

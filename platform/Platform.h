@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Everything the application and its pages use of the window layer.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The basic types and constants of our window layer, in the vocabulary the
 // program is written in. The numeric values are ours.
 #pragma once

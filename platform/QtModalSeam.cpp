@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "QtModalSeam.h"
 
 #include "CWnd.h"

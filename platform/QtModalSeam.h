@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's side of the modal seam: Qt's message box and file dialog,
 // QDesktopServices for opening files, and a help window of our own.
 #pragma once

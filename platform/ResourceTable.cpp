@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ResourceTable.h"
 
 #include <QFileInfo>
@@ -26,16 +27,20 @@ const DialogTemplate* FindDialogTemplate(int nID) {
 
 void RegisterBitmap(int nID, const char* pszQtResourcePath) { Bitmaps()[nID] = pszQtResourcePath; }
 
-QPixmap LoadBitmap(int nID) {
-    auto it = Bitmaps().find(nID);
-    if (it == Bitmaps().end()) return QPixmap();
+QPixmap LoadImageResource(const char* pszQtResourcePath) {
     // The name's suffix is the format. Named, and with detection off, a
     // format built into Qt (BMP, PNG) is read without first loading every
     // image plugin to ask whether it reads the file.
-    QString strPath = QString::fromStdString(it->second);
+    const QString strPath = QString::fromUtf8(pszQtResourcePath);
     QImageReader reader(strPath, QFileInfo(strPath).suffix().toLower().toLatin1());
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImageReader(&reader);
+}
+
+QPixmap LoadBitmap(int nID) {
+    auto it = Bitmaps().find(nID);
+    if (it == Bitmaps().end()) return QPixmap();
+    return LoadImageResource(it->second.c_str());
 }
 
 namespace {

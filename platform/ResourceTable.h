@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's resources by id: dialog templates and bitmaps (the latter as
 // Qt resource paths). The resource library registers them at start-up.
 #pragma once
@@ -12,6 +13,9 @@ const DialogTemplate* FindDialogTemplate(int nID);
 void RegisterBitmap(int nID, const char* pszQtResourcePath);
 // Null pixmap for an unknown id.
 QPixmap LoadBitmap(int nID);
+// An image of a format built into Qt, by its Qt resource path; loads no
+// image plugin.
+QPixmap LoadImageResource(const char* pszQtResourcePath);
 
 // The page the help window shows (a qrc: URL) and the windows' icon.
 void SetHelpPage(const char* pszUrl);

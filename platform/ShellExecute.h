@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Handing a file to the desktop, which opens it with the application
 // registered for its type. Only the verb "open" exists. The name goes to the
 // desktop as a file URL of its absolute form: no shell and no option parsing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Style bits of windows, dialogs and controls as the dialog templates use them,
 // and the flags of the drawing and message-box calls. Our own values; only
 // OFN_FILEMUSTEXIST has a fixed one.

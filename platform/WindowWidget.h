@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt side of a window of ours: a widget that hands its paints and drops
 // to the CWnd it belongs to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 108: the Audio page. Every value of a field has its own label,
 // created disabled; the scale on the left frames the bitrate bar.
 #include "Resources.h"

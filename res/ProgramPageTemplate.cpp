@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 106: the Program page.
 #include "Resources.h"
 #include "TemplateStyles.h"

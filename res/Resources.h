@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's resources: the ids of its dialog templates and of the logo
 // bitmap, and their registration with the window layer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 110: the System page. The bitrate bar is painted to the left of
 // these controls.
 #include "Resources.h"

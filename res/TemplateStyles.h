@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Style combinations the page templates share.
 #pragma once
 

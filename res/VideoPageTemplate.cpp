@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Template 109: the Video page, an extended template. The grey frame stands
 // for the picture: width on its top edge, height on its right, frame rate inside.
 #include "Resources.h"

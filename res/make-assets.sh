@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Regenerates Orvane's bitmaps from the drawings in this script:
 #   logo134.bmp                     the 195 x 14 logo, 4 bits per pixel, 16-entry palette
 #   icons/scalable/orvane.svg       the program icon as drawn on a 128 grid
-#   icons/<N>x<N>/orvane.png        the icon at 16, 32, 48 and 128 pixels, each drawn
-#                                   on its own pixel grid so its edges stay sharp
+#   icons/<N>x<N>/orvane.png        the icon at 16, 32, 48, 128 and 256 pixels, each
+#                                   drawn on its own pixel grid so its edges stay sharp
 # Debian packages needed: imagemagick (renders the logo's text), fonts-dejavu-core
 # (the font), librsvg2-bin (rsvg-convert), python3.
 # Run from anywhere: ./make-assets.sh writes next to itself.
@@ -109,13 +110,16 @@ LAYOUTS = {
     128: dict(inset=8, radius=20, fx=(54, 86), fy=(20, 108), border=4,
               tx=(36, 48), sx=40, ticks=(20, 34, 48, 62, 76, 90, 104), tk=4, fill=62, ax=(34, 92), ay=34),
 }
+# 256 is the 128 drawing at twice the scale: every edge of it is already whole.
+LAYOUTS[256] = {k: (tuple(2 * x for x in v) if isinstance(v, tuple) else 2 * v)
+                for k, v in LAYOUTS[128].items()}
 
 def rect(x0, y0, x1, y1, fill):
     return f'  <rect x="{x0}" y="{y0}" width="{x1 - x0}" height="{y1 - y0}" fill="{fill}"/>\n'
 
 for size, L in LAYOUTS.items():
     i, s = L['inset'], size
-    sw = 1 if size < 128 else 2
+    sw = 1 if size < 128 else size // 64
     h = sw / 2
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{s}" height="{s}" viewBox="0 0 {s} {s}">\n'
            '  <title>Orvane</title>\n'
@@ -141,7 +145,7 @@ PY
 
 mkdir -p "$here/icons/scalable"
 cp "$work/svg/128.svg" "$here/icons/scalable/orvane.svg"
-for n in 16 32 48 128; do
+for n in 16 32 48 128 256; do
     mkdir -p "$here/icons/${n}x${n}"
     rsvg-convert -w "$n" -h "$n" -o "$here/icons/${n}x${n}/orvane.png" "$work/svg/$n.svg"
 done
@@ -154,7 +158,7 @@ w, h, planes, bpp, comp = struct.unpack_from('<iiHHI', d, 18)
 used = struct.unpack_from('<I', d, 46)[0]
 assert d[:2] == b'BM' and (w, h, planes, bpp, comp, used) == (195, 14, 1, 4, 0, 16), (w, h, bpp, used)
 PY
-for n in 16 32 48 128; do
+for n in 16 32 48 128 256; do
     [ "$(identify -format '%wx%h' "$here/icons/${n}x${n}/orvane.png")" = "${n}x${n}" ]
 done
-echo "make-assets.sh: wrote logo134.bmp, icons/scalable/orvane.svg and 4 PNG icons"
+echo "make-assets.sh: wrote logo134.bmp, icons/scalable/orvane.svg and 5 PNG icons"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "InfoReport.h"
 
 #include "AudioHeader.h"
@@ -12,27 +13,24 @@
 #include "TransportInfo.h"
 #include "TransportReport.h"
 
+#include "Escape.h"
+
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
-std::string HexBytes(const unsigned char* p, int n) {
-    std::string str;
-    char sz[4];
-    for (int i = 0; i < n; ++i) {
-        std::snprintf(sz, sizeof sz, i ? " %.2X" : "%.2X", p[i]);
-        str += sz;
-    }
-    return str;
-}
+Json NullOr(const char* psz) { return psz ? Json(psz) : Json(nullptr); }
 
 Json SystemPage(CFile& file, StreamLayout& layout) {
     std::vector<std::string> vMessages;
     const SystemHeaderInfo info =
         AnalyzeSystemStream(file, layout, [&](const char* psz) { vMessages.emplace_back(psz); });
     Json j;
-    j["rateBound"] = info.dRateBound;
+    // dRateBound is the integer rate_bound x 400 bit/s scaled by 1e-6; the
+    // rounding undoes the scaling exactly.
+    j["rateBound"] = std::llround(info.dRateBound * 1e6);
     j["rateBoundText"] = MbitPerSecondText(info.dRateBound);
     j["audioBound"] = info.nAudioBound;
     j["videoBound"] = info.nVideoBound;
@@ -48,64 +46,87 @@ Json SystemPage(CFile& file, StreamLayout& layout) {
     return j;
 }
 
-Json VideoPage(CReader& file, const StreamLayout& layout, bool bDetails) {
+Json VideoPage(CReader& file, const StreamLayout& layout) {
     SequenceHeaderInfo info;  // each file is reported as the first of a run
     ReadSequenceHeader(file, layout, info);
+    // Frame rates as exact fractions, by frame-rate code 1 to 8.
+    static const int kRates[9][2] = {{0, 1},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
+                                     {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};
     Json j;
     j["offset"] = layout.m_nVideoOffset;
+    j["packetOffset"] = nullptr;  // a transport stream's payload: where its first packet begins
     j["header"] = HexBytes(info.abHeader, 8);
     j["width"] = info.nWidth;
     j["height"] = info.nHeight;
-    j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
-    if (FrameRateText(info.nFrameRateCode))
-        j["frameRate"] = FrameRateValue(info.nFrameRateCode);
-    else
+    j["frameRateCode"] = info.nFrameRateCode;
+    if (FrameRateText(info.nFrameRateCode)) {
+        const auto [nNum, nDen] = kRates[info.nFrameRateCode];
+        if (nDen == 1)
+            j["frameRate"] = nNum;
+        else
+            j["frameRate"] = FrameRateValue(info.nFrameRateCode);
+        j["frameRateFraction"] = std::to_string(nNum) + "/" + std::to_string(nDen);
+    } else {
         j["frameRate"] = nullptr;
-    j["bitRate"] = info.dBitRate;
+        j["frameRateFraction"] = nullptr;
+    }
+    j["frameRateText"] = Latin1ToUtf8(info.strFrameRate);
+    j["bitRate"] = info.nBitRateValue * 400u;
     j["bitRateText"] = info.strBitRate;
-    j["vbvSize"] = VbvSizeKByte(info.nVbvValue);
+    j["vbvSize"] = VbvSizeKByte(info.nVbvValue) * 1024u;
     j["vbvSizeText"] = info.strVbvSize;
     j["csps"] = info.bConstrained;
     j["loadMatrix"] = info.bLoadIntraMatrix;
-    if (info.bUserData)
-        j["userData"] = Latin1ToUtf8(info.strUserData);
-    else
-        j["userData"] = nullptr;
-    if (bDetails) AddVideoDetails(j, info);
+    j["userData"] = info.bUserData ? Json(Latin1ToUtf8(info.strUserData)) : Json(nullptr);
+    AddVideoDetails(j, info);
     return j;
 }
 
-Json AudioPage(CReader& file, const StreamLayout& layout, bool bDetails) {
+Json AudioPage(CReader& file, const StreamLayout& layout) {
     unsigned char abHeader[4] = {};
     file.Seek(layout.m_nAudioOffset, CReader::begin);
     const bool bWhole = file.Read(abHeader, 4) == 4;  // a header cut short is no header
     const AudioHeaderInfo info = bWhole ? DecodeAudioHeader(abHeader) : AudioHeaderInfo{};
     Json j;
     j["offset"] = layout.m_nAudioOffset;
+    j["packetOffset"] = nullptr;
     j["header"] = HexBytes(abHeader, 4);
     j["valid"] = info.bValid;
+    j["message"] = info.bValid ? Json(nullptr) : Json(static_cast<const char*>(kInvalidAudioHeaderText));
+    static const char* const kKeys[] = {"mpegVersion", "mpegVersionText", "layer", "layerText",
+                                        "bitrate", "bitrateText", "sampleRate", "sampleRateText",
+                                        "mode", "modeText", "bands", "copyright", "original",
+                                        "padding", "protectionBit"};
     if (!info.bValid) {
-        j["message"] = static_cast<const char*>(kInvalidAudioHeaderText);
+        for (const char* pszKey : kKeys) j[pszKey] = nullptr;
+        AddAudioDetails(j, info);
         return j;
     }
-    j["codingStd"] = CodingStdText(info.nCodingStd);
-    if (const char* pszLayer = LayerText(info.nLayer))
-        j["layer"] = pszLayer;
+    static const char* const kMode[] = {"stereo", "jointStereo", "dualChannel", "mono"};
+    static const int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
+    if (info.nCodingStd == CodingStd25)
+        j["mpegVersion"] = 2.5;
     else
-        j["layer"] = nullptr;
-    j["bitrate"] = info.nBitrate;
+        j["mpegVersion"] = info.nCodingStd == CodingStd1 ? 1 : 2;
+    j["mpegVersionText"] = CodingStdText(info.nCodingStd);
+    j["layer"] = info.nLayer ? Json(info.nLayer) : Json(nullptr);
+    j["layerText"] = NullOr(LayerText(info.nLayer));
+    // Index 0 is the free format, whose rate the header does not hold.
+    j["bitrate"] = info.nBitrate ? Json(info.nBitrate * 1000u) : Json(nullptr);
     j["bitrateText"] = KbitPerSecondText(info.nBitrate);
-    j["sampleFreq"] = SampleFreqText(info.pszSampleFreq);
-    j["mode"] = ModeText(info.nMode);
-    if (info.nMode == ModeJointStereo)
-        j["bands"] = BandCount(info.nModeExtension);
+    if (info.nSampleFreqIndex < 3)
+        j["sampleRate"] = kSampleRates[info.nSampleFreqIndex] >> static_cast<int>(info.nCodingStd);
     else
-        j["bands"] = nullptr;
+        j["sampleRate"] = nullptr;
+    j["sampleRateText"] = SampleFreqText(info.pszSampleFreq);
+    j["mode"] = kMode[info.nMode];
+    j["modeText"] = ModeText(info.nMode);
+    j["bands"] = info.nMode == ModeJointStereo ? Json(BandCount(info.nModeExtension)) : Json(nullptr);
     j["copyright"] = info.bCopyright;
     j["original"] = info.bOriginal;
     j["padding"] = info.bPadding;
     j["protectionBit"] = info.bProtectionBit;
-    if (bDetails) AddAudioDetails(j, info);
+    AddAudioDetails(j, info);
     return j;
 }
 
@@ -113,9 +134,9 @@ Json AudioPage(CReader& file, const StreamLayout& layout, bool bDetails) {
 // start as the pages read it; its offset is where the payload begins in the
 // file, its packet offset where the transport packet holding that PES
 // header begins (none when no packet of the stream was in reach).
-Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bool bVideo, bool bDetails) {
+Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bool bVideo) {
     CPayloadReader reader(payload.abData);
-    Json j = bVideo ? VideoPage(reader, layout, bDetails) : AudioPage(reader, layout, bDetails);
+    Json j = bVideo ? VideoPage(reader, layout) : AudioPage(reader, layout);
     j["offset"] = payload.bFound ? Json(payload.nPayloadOffset) : Json(nullptr);
     j["packetOffset"] = payload.bFound ? Json(payload.nPacketOffset) : Json(nullptr);
     return j;
@@ -138,56 +159,67 @@ std::string Latin1ToUtf8(const std::string& strBytes) {
     return str;
 }
 
-FileReport ReportFile(const std::string& strName, bool bDetails) {
+FileReport UnopenedReport(const std::string& strName, const std::string& strError) {
     FileReport report;
-    report.json["file"] = strName;
+    Json& j = report.json;
+    // Every key in every file, null where it does not apply.
+    j["file"] = strName;
+    j["fileHex"] = IsValidUtf8(strName) ? Json(nullptr) : Json(HexBytes(strName));
+    for (const char* pszKey : {"path", "error", "kind", "container", "id3v2Tag", "firstBytes", "reportText",
+                               "system", "transport", "video", "audio"})
+        j[pszKey] = nullptr;
+    if (!strError.empty()) {
+        report.strError = strError;
+        j["error"] = strError;
+    }
+    return report;
+}
+
+FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
     CFile file;
     CFileError error;
-    if (!file.Open(strName.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        report.strError = error.strReason;
-        report.json["error"] = error.strReason;
-        return report;
-    }
-    report.json["path"] = file.GetFilePath();
+    if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite,
+                   &error))
+        return UnopenedReport(strName, error.strReason);
+    FileReport report = UnopenedReport(strName, "");
+    Json& j = report.json;
+    if (!pszOpenName) j["path"] = file.GetFilePath();
 
     StreamLayout layout{0, 0};
     unsigned char abFirst[4];
     std::string strNote;
     const FileKind kind = DetectFileKind(file, layout, abFirst, &strNote);
+    j["firstBytes"] = HexBytes(abFirst, 4);
+    j["id3v2Tag"] = kind == FileKindAudio && abFirst[0] == 'I';
+    if (kind != FileKindNotMpeg && abFirst[0] == 'R') j["container"] = "riff";  // also a Video CD track file
     switch (kind) {
     case FileKindAudio:
-        report.json["kind"] = "audio";
-        report.json["riff"] = abFirst[0] == 'R';
-        if (abFirst[0] == 'I') report.json["id3v2Tag"] = true;
-        report.json["audio"] = AudioPage(file, layout, bDetails);
+        j["kind"] = "audio";
+        j["audio"] = AudioPage(file, layout);
         break;
     case FileKindVideo:
-        report.json["kind"] = "video";
-        report.json["video"] = VideoPage(file, layout, bDetails);
+        j["kind"] = "video";
+        j["video"] = VideoPage(file, layout);
         break;
     case FileKindSystem: {
-        report.json["kind"] = "system";
-        if (abFirst[0] == 'R') report.json["riff"] = true;  // a Video CD track file
-        Json jSystem = SystemPage(file, layout);
-        const bool bVideo = jSystem["videoFound"], bAudio = jSystem["audioFound"];
-        report.json["system"] = std::move(jSystem);
-        if (bVideo) report.json["video"] = VideoPage(file, layout, bDetails);
-        if (bAudio) report.json["audio"] = AudioPage(file, layout, bDetails);
+        j["kind"] = "system";
+        j["system"] = SystemPage(file, layout);
+        if (j["system"]["videoFound"].get<bool>()) j["video"] = VideoPage(file, layout);
+        if (j["system"]["audioFound"].get<bool>()) j["audio"] = AudioPage(file, layout);
         break;
     }
     case FileKindTransport: {
-        report.json["kind"] = "transport";
+        j["kind"] = "transport";
         const TransportStreamInfo info = AnalyzeTransportStream(file);
-        report.json["transport"] = TransportJson(info);
-        if (TransportHasVideo(info)) report.json["video"] = PayloadPage(info.video, layout, true, bDetails);
-        if (TransportHasAudio(info)) report.json["audio"] = PayloadPage(info.audio, layout, false, bDetails);
+        j["transport"] = TransportJson(info);
+        if (TransportHasVideo(info)) j["video"] = PayloadPage(info.video, layout, true);
+        if (TransportHasAudio(info)) j["audio"] = PayloadPage(info.audio, layout, false);
         break;
     }
     case FileKindNotMpeg: {
-        report.json["kind"] = "not MPEG";
-        report.json["firstBytes"] = HexBytes(abFirst, 4);
+        j["kind"] = "notMpeg";
         const std::string strReport = FormatNotMpegReport(abFirst, strNote);
-        report.json["report"] = Latin1ToUtf8(strReport);
+        j["reportText"] = Latin1ToUtf8(strReport);
         report.strError = strReport;
         return report;
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What orvane-info reports of one file: the values of each page the desktop
 // program would show for it, in the order it would show them.
 #pragma once
@@ -10,11 +11,16 @@ using Json = nlohmann::ordered_json;
 struct FileReport {
     bool bReported = false;  // false: the file could not be opened or is not MPEG
     std::string strError;    // why not, for standard error
-    Json json;               // the report (also for a file not reported)
+    Json json;               // the report, JSON version 2 (also for a file not reported)
 };
 
-// With bDetails, also what the pages do not show (StreamDetails.h).
-FileReport ReportFile(const std::string& strName, bool bDetails = false);
+// The report of the file named strName, with also what the pages do not
+// show (StreamDetails.h). pszOpenName, when given, is what is opened instead
+// (standard input's copy), and the report has no path.
+FileReport ReportFile(const std::string& strName, const char* pszOpenName = nullptr);
+
+// The report of a file that could not be opened, for the reason given.
+FileReport UnopenedReport(const std::string& strName, const std::string& strError);
 
 // Bytes read from a file, taken as Latin-1 characters, as UTF-8.
 std::string Latin1ToUtf8(const std::string& strBytes);

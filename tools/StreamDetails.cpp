@@ -28,7 +28,14 @@ void Line(std::string& strOut, const char* pszLabel, const std::string& strValue
 } // namespace
 
 void AddProgramStreams(Json& j, const SystemHeaderInfo& info) {
-    if (info.nPackForm != 2) return;
+    if (info.nPackForm != 2) {
+        // The MPEG-1 analysis takes the bytes at the system header's fixed
+        // place without checking its start code, and walks no packets.
+        j["programStream"] = false;
+        j["systemHeader"] = nullptr;
+        j["streams"] = nullptr;
+        return;
+    }
     j["programStream"] = true;
     j["systemHeader"] = info.bSystemHeader != 0;
     Json jStreams = Json::array();
@@ -70,10 +77,12 @@ void AddVideoDetails(Json& j, const SequenceHeaderInfo& info) {
 void AddAudioDetails(Json& j, const AudioHeaderInfo& info) {
     if (info.bValid && info.nLayer == 3 && info.nMode == ModeJointStereo)
         j["modeExtension"] = Layer3ModeExtensionText(info.nModeExtension);
+    else
+        j["modeExtension"] = nullptr;
 }
 
 void ProgramStreamLines(std::string& s, const Json& j) {
-    if (!j.contains("streams")) return;
+    if (j.value("programStream", false) != true) return;
     if (!j["systemHeader"].get<bool>()) Line(s, "System header:", "(none in the first pack)");
     for (const Json& js : j["streams"]) {
         std::string str = js["streamId"].get<std::string>().substr(2);
@@ -82,8 +91,8 @@ void ProgramStreamLines(std::string& s, const Json& j) {
     }
 }
 
-void VideoDetailLines(std::string& s, const Json& j) {
-    if (!j.contains("mpegVersion")) return;
+void VideoDetailLines(std::string& s, const Json& j, bool bDetails) {
+    if (!bDetails) return;
     Line(s, "MPEG version:", std::to_string(j["mpegVersion"].get<int>()));
     if (!j["profileLevel"].is_null()) Line(s, "Profile and level:", j["profileLevel"]);
     Line(s, "Chroma format:", j["chromaFormat"]);
@@ -92,7 +101,7 @@ void VideoDetailLines(std::string& s, const Json& j) {
     if (j["variableBitRate"].get<bool>()) Line(s, "Bitrate mode:", "variable");
 }
 
-std::string AudioModeText(const Json& j, const std::string& strPageMode) {
-    if (!j.contains("modeExtension")) return strPageMode;
+std::string AudioModeText(const Json& j, const std::string& strPageMode, bool bDetails) {
+    if (!bDetails || j["modeExtension"].is_null()) return strPageMode;
     return strPageMode + " (" + j["modeExtension"].get<std::string>() + ")";
 }

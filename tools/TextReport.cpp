@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 #include "TextReport.h"
 
+#include "Escape.h"
 #include "StreamDetails.h"
 #include "Texts.h"
 #include "TransportInfo.h"
@@ -40,85 +42,85 @@ void SystemSection(std::string& s, const Json& j) {
     ProgramStreamLines(s, j);
 }
 
-void VideoSection(std::string& s, const Json& j) {
+void VideoSection(std::string& s, const Json& j, bool bDetails) {
     s += "  Video 01\n";
     Line(s, "Width:", NumberText(j["width"].get<long>()));
     Line(s, "Height:", NumberText(j["height"].get<long>()));
-    Line(s, "Frame rate:", EscapeControls(j["frameRateText"]));
+    Line(s, "Frame rate:", EscapeForTerminal(j["frameRateText"]));
     Line(s, "Video bitrate:", j["bitRateText"]);
     Line(s, "VBV buffer size:", j["vbvSizeText"]);
     Line(s, "Flags:", Flags(j, {{"loadMatrix", "Load matrix"}, {"csps", "CSPS"}}));
     if (j["userData"].is_null())
         Line(s, "User data:", "(none)");
     else
-        Line(s, "User data:", "\"" + EscapeControls(j["userData"]) + "\"");
-    VideoDetailLines(s, j);
+        Line(s, "User data:", std::string(1, '"').append(EscapeForTerminal(j["userData"])).append(1, '"'));
+    VideoDetailLines(s, j, bDetails);
 }
 
-void AudioSection(std::string& s, const Json& j) {
+void AudioSection(std::string& s, const Json& j, bool bDetails) {
     s += "  Audio 01\n";
     if (!j["valid"].get<bool>()) {
         Line(s, "Header:", j["header"]);
         Line(s, "Message:", j["message"]);
         return;
     }
-    Line(s, "Coding std:", j["codingStd"]);
-    Line(s, "MPEG layer:", j["layer"].is_null() ? std::string("(none)") : j["layer"].get<std::string>());
+    Line(s, "Coding std:", j["mpegVersionText"]);
+    Line(s, "MPEG layer:", j["layerText"].is_null() ? std::string("(none)") : j["layerText"].get<std::string>());
     Line(s, "Audio bitrate:", j["bitrateText"]);
-    Line(s, "Sample freq.:", j["sampleFreq"]);
-    std::string strMode = j["mode"];
+    Line(s, "Sample freq.:", j["sampleRateText"]);
+    std::string strMode = j["modeText"];
     if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
-    Line(s, "Mode:", AudioModeText(j, strMode));
+    Line(s, "Mode:", AudioModeText(j, strMode, bDetails));
     Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
                                  {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
 }
 
-} // namespace
-
-std::string EscapeControls(const std::string& str) {
-    std::string strOut;
-    char sz[8];
-    for (size_t i = 0; i < str.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(str[i]);
-        // C1 controls in UTF-8 (U+0080 to U+009F) steer terminals as well.
-        if (c == 0xC2 && i + 1 < str.size() && (static_cast<unsigned char>(str[i + 1]) & 0xE0) == 0x80) {
-            std::snprintf(sz, sizeof sz, "\\x%02X", static_cast<unsigned char>(str[++i]));
-            strOut += sz;
-            continue;
-        }
-        switch (c) {
-        case '\n': strOut += "\\n"; break;
-        case '\r': strOut += "\\r"; break;
-        case '\t': strOut += "\\t"; break;
-        case '\\': strOut += "\\\\"; break;
-        default:
-            if (c < 0x20 || c == 0x7F) {
-                std::snprintf(sz, sizeof sz, "\\x%02X", c);
-                strOut += sz;
-            } else {
-                strOut += static_cast<char>(c);
-            }
-        }
-    }
-    return strOut;
-}
-
-std::string FormatTextReport(const Json& jFile) {
+const char* KindText(const Json& jFile) {
     static const char* const kKinds[][2] = {
         {"audio", "MPEG audio"},
         {"video", "MPEG video"},
         {"system", "MPEG system stream"},
         {"transport", "MPEG transport stream"}};
-    std::string s = EscapeControls(jFile["file"]) + ": ";
-    const std::string strKind = jFile.value("kind", "");
     for (const auto& kind : kKinds)
-        if (strKind == kind[0]) s += kind[1];
-    if (jFile.value("riff", false)) s += " in a RIFF file";
-    if (jFile.value("id3v2Tag", false)) s += " behind an ID3v2 tag";
+        if (jFile["kind"] == kind[0]) return kind[1];
+    return "";
+}
+
+} // namespace
+
+std::string FormatTextReport(const Json& jFile, bool bDetails) {
+    std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
+    if (jFile["container"] == "riff") s += " in a RIFF file";
+    if (jFile["id3v2Tag"] == true) s += " behind an ID3v2 tag";
     s += '\n';
-    if (jFile.contains("system")) SystemSection(s, jFile["system"]);
-    if (jFile.contains("transport")) TransportSection(s, jFile["transport"]);
-    if (jFile.contains("video")) VideoSection(s, jFile["video"]);
-    if (jFile.contains("audio")) AudioSection(s, jFile["audio"]);
+    if (!jFile["system"].is_null()) SystemSection(s, jFile["system"]);
+    if (!jFile["transport"].is_null()) TransportSection(s, jFile["transport"]);
+    if (!jFile["video"].is_null()) VideoSection(s, jFile["video"], bDetails);
+    if (!jFile["audio"].is_null()) AudioSection(s, jFile["audio"], bDetails);
+    return s;
+}
+
+std::string FormatBriefReport(const Json& jFile) {
+    std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
+    if (jFile["container"] == "riff") s += " in a RIFF file";
+    if (const Json& j = jFile["system"]; !j.is_null())
+        s += ", " + j["rateBoundText"].get<std::string>();
+    if (const Json& j = jFile["video"]; !j.is_null()) {
+        s += "; video " + std::to_string(j["width"].get<unsigned>()) + " x " +
+             std::to_string(j["height"].get<unsigned>());
+        if (!j["frameRateText"].get<std::string>().empty())
+            s += ", " + EscapeForTerminal(j["frameRateText"]);
+        s += ", " + j["bitRateText"].get<std::string>();
+    }
+    if (const Json& j = jFile["audio"]; !j.is_null()) {
+        if (!j["valid"].get<bool>()) {
+            s += "; audio " + j["header"].get<std::string>() + ", not a valid header";
+        } else {
+            s += "; audio MPEG-" + j["mpegVersionText"].get<std::string>();
+            if (!j["layerText"].is_null()) s += " layer " + j["layerText"].get<std::string>();
+            s += ", " + j["bitrateText"].get<std::string>() + ", " + j["sampleRateText"].get<std::string>() +
+                 ", " + j["modeText"].get<std::string>();
+        }
+    }
     return s;
 }

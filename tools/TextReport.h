@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text form of orvane-info's report.
 #pragma once
 
@@ -5,8 +6,9 @@
 
 #include <string>
 
-std::string FormatTextReport(const Json& jFile);
+// With bDetails also the lines of what the pages do not show
+// (StreamDetails.h); the JSON holds those values either way.
+std::string FormatTextReport(const Json& jFile, bool bDetails = false);
 
-// Control characters and backslashes escaped, so that a report cannot steer
-// the terminal; the rest as it is.
-std::string EscapeControls(const std::string& str);
+// The --brief form: one line of the main values, without the newline.
+std::string FormatBriefReport(const Json& jFile);

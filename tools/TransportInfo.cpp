@@ -47,7 +47,7 @@ Json TransportJson(const TransportStreamInfo& info) {
     j["foundByPackets"] = info.bFallback != 0;
     j["videoPid"] = PidOrNull(TransportHasVideo(info), info.video.nPid);
     j["audioPid"] = PidOrNull(TransportHasAudio(info), info.audio.nPid);
-    if (!TransportHasVideo(info) && !TransportHasAudio(info)) j["report"] = FormatTransportReport(info);
+    j["reportText"] = !TransportHasVideo(info) && !TransportHasAudio(info) ? Json(FormatTransportReport(info)) : Json(nullptr);
     return j;
 }
 
@@ -71,5 +71,5 @@ void TransportSection(std::string& s, const Json& j) {
     }
     if (!j["videoPid"].is_null()) Line(s, "Video 01:", "PID " + PidText(j["videoPid"].get<uint16_t>()));
     if (!j["audioPid"].is_null()) Line(s, "Audio 01:", "PID " + PidText(j["audioPid"].get<uint16_t>()));
-    if (j.contains("report")) Line(s, "Message:", kTransportWithoutPagesText);
+    if (!j["reportText"].is_null()) Line(s, "Message:", kTransportWithoutPagesText);
 }

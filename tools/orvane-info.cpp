@@ -1,88 +1,151 @@
+// SPDX-License-Identifier: MIT
 // orvane-info: the command-line twin of the desktop program. For each file it
 // prints the values of the pages the desktop program would show.
+#include "Escape.h"
 #include "InfoReport.h"
+#include "StdinCopy.h"
 #include "TextReport.h"
 #include "Version.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-
 namespace {
 
 const char kUsage[] =
-    "Usage: orvane-info [--json] FILE...\n"
+    "Usage: orvane-info [--json | --brief] [--] FILE...\n"
     "Shows the technical properties of MPEG audio, video and system stream files.\n"
+    "A FILE of - is standard input (up to 256 MiB of it).\n"
     "\n"
-    "  --json     print one JSON document with an object per file\n"
-    "  --details  also what the pages do not show: MPEG version, profile and\n"
-    "             level, chroma format, scan, aspect ratio, variable bit rate,\n"
-    "             the Layer III mode extension\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "      --json     print one JSON document with an object per file\n"
+    "      --brief    print one line per file: name, kind and the main values\n"
+    "      --details  also what the pages do not show: MPEG version, profile and\n"
+    "                 level, chroma format, scan, aspect ratio, variable bit rate,\n"
+    "                 the Layer III mode extension (text form only: the JSON\n"
+    "                 always holds them)\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "      --         end of the options: every later argument is a file\n"
     "\n"
     "Exit status: 0 when every file was reported, 1 when a file could not be\n"
-    "opened or is not MPEG, 2 for bad usage.\n";
+    "opened or is not MPEG or the output could not be written, 2 for bad usage.\n";
 
-int Usage(const char* pszWhy) {
-    std::fprintf(stderr, "orvane-info: %s\nTry 'orvane-info --help'.\n", pszWhy);
+int Usage(const std::string& strWhy) {
+    std::fprintf(stderr, "orvane-info: %s\nTry 'orvane-info --help'.\n", strWhy.c_str());
     return 2;
 }
+
+// Standard output that remembers its first failure (a full disk, a closed
+// pipe's EPIPE), so that the program can say so instead of ending as if
+// all had been written.
+class Output {
+public:
+    void Write(const std::string& str) {
+        if (m_nErrno == 0 && std::fwrite(str.data(), 1, str.size(), stdout) != str.size())
+            m_nErrno = errno ? errno : EIO;
+    }
+    bool Failed() const { return m_nErrno != 0; }
+    // Flushes; false (after saying why on standard error) when anything failed.
+    bool Finish() {
+        if (m_nErrno == 0 && std::fflush(stdout) != 0) m_nErrno = errno ? errno : EIO;
+        if (m_nErrno == 0) return true;
+        std::fprintf(stderr, "orvane-info: write error: %s\n", std::strerror(m_nErrno));
+        return false;
+    }
+
+private:
+    int m_nErrno = 0;
+};
+
+// A file's object of the JSON document, indented for its place in the
+// "files" array: the document is written one file at a time, and reads
+// byte for byte as if it had been dumped whole.
+std::string IndentedFileObject(const Json& jFile) {
+    const std::string strDump = jFile.dump(2, ' ', false, Json::error_handler_t::replace);
+    std::string str = "    ";
+    str.reserve(strDump.size() + strDump.size() / 8);
+    for (char c : strDump) {
+        str += c;
+        if (c == '\n') str += "    ";  // JSON strings hold no raw line breaks
+    }
+    return str;
+}
+
+enum class Form { Text, Brief, Json };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    bool bJson = false;
+    Form form = Form::Text;
     bool bDetails = false;
     std::vector<std::string> vFiles;
     bool bOptions = true;
     for (int i = 1; i < argc; ++i) {
-        const char* psz = argv[i];
-        if (bOptions && std::strcmp(psz, "--") == 0) {
+        const std::string str = argv[i];
+        if (!bOptions || str == "-" || str.empty() || str[0] != '-') {
+            vFiles.push_back(str);
+        } else if (str == "--") {
             bOptions = false;
-        } else if (bOptions && std::strcmp(psz, "--json") == 0) {
-            bJson = true;
-        } else if (bOptions && std::strcmp(psz, "--details") == 0) {
+        } else if (str == "--json" || str == "--brief") {
+            const Form wanted = str == "--json" ? Form::Json : Form::Brief;
+            if (form != Form::Text && form != wanted) return Usage("--json and --brief exclude each other");
+            form = wanted;
+        } else if (str == "--details") {
             bDetails = true;
-        } else if (bOptions && std::strcmp(psz, "--help") == 0) {
+        } else if (str == "--help" || str == "-h") {
             std::fputs(kUsage, stdout);
-            return 0;
-        } else if (bOptions && std::strcmp(psz, "--version") == 0) {
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        } else if (str == "--version" || str == "-V") {
             std::printf("orvane-info %s\n", ORVANE_VERSION);
-            return 0;
-        } else if (bOptions && psz[0] == '-' && psz[1] != '\0') {
-            return Usage((std::string("unknown option '") + EscapeControls(psz) + "'").c_str());
+            return std::fflush(stdout) == 0 ? 0 : 1;
         } else {
-            vFiles.emplace_back(psz);
+            return Usage("unknown option '" + EscapeForTerminal(str) + "'");
         }
     }
     if (vFiles.empty()) return Usage("no file named");
 
+    Output out;
+    StdinCopy stdinCopy;  // made at the first "-", shared by every later one
     int nStatus = 0;
-    Json jAll = Json::array();
     bool bFirst = true;
+    if (form == Form::Json) out.Write("{\n  \"orvaneInfo\": 2,\n  \"files\": [\n");
     for (const std::string& strName : vFiles) {
-        FileReport report = ReportFile(strName, bDetails);
+        // Each report is written and dropped before the next file is read,
+        // so memory stays flat for any number of files.
+        FileReport report;
+        if (strName != "-")
+            report = ReportFile(strName);
+        else if (const char* pszCopy = stdinCopy.OpenName())
+            report = ReportFile(strName, pszCopy);
+        else
+            report = UnopenedReport(strName, stdinCopy.Error());
         if (!report.bReported) {
             nStatus = 1;
             std::string strWhy = report.strError;
             // The not-MPEG report spans lines; on standard error it is one.
             for (char& c : strWhy)
                 if (c == '\n') c = ' ';
-            std::fprintf(stderr, "orvane-info: %s: %s\n", EscapeControls(strName).c_str(),
-                         EscapeControls(Latin1ToUtf8(strWhy)).c_str());
+            std::fprintf(stderr, "orvane-info: %s: %s\n", EscapeForTerminal(strName).c_str(),
+                         EscapeForTerminal(Latin1ToUtf8(strWhy)).c_str());
         }
-        if (bJson) {
-            jAll.push_back(std::move(report.json));
-        } else if (report.bReported) {
-            if (!bFirst) std::fputc('\n', stdout);
-            std::fputs(FormatTextReport(report.json).c_str(), stdout);
+        if (form == Form::Json) {
+            if (!bFirst) out.Write(",\n");
+            out.Write(IndentedFileObject(report.json));
             bFirst = false;
+        } else if (report.bReported) {
+            if (form == Form::Brief) {
+                out.Write(FormatBriefReport(report.json) + "\n");
+            } else {
+                if (!bFirst) out.Write("\n");
+                out.Write(FormatTextReport(report.json, bDetails));
+                bFirst = false;
+            }
         }
+        if (out.Failed()) break;
     }
-    if (bJson)
-        std::printf("%s\n", jAll.dump(2, ' ', false, Json::error_handler_t::replace).c_str());
-    return std::fflush(stdout) == 0 ? nStatus : 1;
+    if (form == Form::Json) out.Write("\n  ]\n}\n");
+    return out.Finish() ? nStatus : 1;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CAnalyzerApp.h"
 
 #include "CAudioPage.h"

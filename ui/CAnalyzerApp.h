@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application: makes the page objects and the sheet, runs the sheet
 // with the file named on the command line and ends when it closes.
 #pragma once

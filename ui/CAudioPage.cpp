@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CAudioPage.h"
 
 #include "AudioHeader.h"

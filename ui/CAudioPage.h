@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Audio page, "Audio 01": one MPEG audio frame header, shown by lit
 // indicator labels, the bitrate as text with a unit button, and a bar on
 // the 0 to 224 kbit/s scale of the template.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CBitrateBar.h"
 
 #include "Platform.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The vertical bitrate gauge that the System and Video pages paint: an etched
 // frame, three labelled ticks on the left (full scale, half scale, minimum),
 // four labelled reference marks on the right and a navy fill from the bottom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CMother.h"
 
 #include "CAnalyzerApp.h"
@@ -6,6 +7,7 @@
 #include "COpenPage.h"
 #include "ControlIds.h"
 #include "CVideoPage.h"
+#include "Escape.h"
 #include "FileKind.h"
 #include "FileName.h"
 #include "Globals.h"
@@ -19,7 +21,7 @@
 
 void ReportUnopenedName(const char* pszName, const char* pszReason) {
     std::fprintf(stderr, "%s: %s: %s\n", AfxGetApp() ? AfxGetApp()->m_pszAppName : "orvane",
-                 EscapeControls(pszName).c_str(), pszReason);
+                 EscapeForTerminal(pszName).c_str(), pszReason);
 }
 
 const CRuntimeClass CMother::classCMother = {"CMother", nullptr, &CObject::classCObject};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet: owns the open file and the stream layout, keeps the page set,
 // identifies every chosen file, takes dropped files and shows the open
 // file's path in its caption.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CMuxPage.h"
 
 #include "CAnalyzerApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The System page, "System": the system header of an MPEG system stream,
 // with its rate on a bitrate bar. Its analysis finds the first video and
 // audio packets and brings in the Video and Audio pages for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Program page: the file dialog, the drop hint, the product and its
 // maker, and Play, which hands the open file to the desktop.
 #pragma once

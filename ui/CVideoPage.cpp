@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CVideoPage.h"
 
 #include "CMother.h"

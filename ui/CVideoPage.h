@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Video page, "Video 01": the sequence header of the video stream around
 // a frame standing for the picture, the bit rate as text and on a bitrate
 // bar, the two header flags and the user data that follow the header.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Globals.h"
 
 CMother* g_pSheet = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's shared state: the sheet, the Program page, which analysis
 // pages are in the sheet, the name last chosen and whether the file is open.
 #pragma once

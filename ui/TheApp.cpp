@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's one application object.
 #include "CAnalyzerApp.h"
 

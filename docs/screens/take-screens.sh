@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Takes the screenshots in this directory: the built program under Xvfb on
 # fixtures, one picture per page shown, and the pages of one system stream
 # under Fusion with a dark palette (*-dark-*.png, by orvane_dark_sheet).

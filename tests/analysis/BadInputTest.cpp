@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every analysis ends on bytes that are no proper stream, soon, with every
 // result inside the range its field can hold. The fuzz target runs the same
 // under the sanitizers on far more inputs.

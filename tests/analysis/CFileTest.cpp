@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: MIT
 #include "CFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -128,3 +130,103 @@ TEST(CFile, ReopenStartsAtTheBeginningOfTheNewFile) {
 }
 
 } // namespace
+
+namespace {
+
+// Every byte tells its offset.
+Bytes Numbered(size_t nSize, size_t nFrom = 0) {
+    Bytes bytes(nSize);
+    for (size_t i = 0; i < nSize; ++i) bytes[i] = static_cast<unsigned char>((nFrom + i) * 7 + ((nFrom + i) >> 11));
+    return bytes;
+}
+
+void Append(const std::string& strPath, const Bytes& bytes) {
+    int fd = open(strPath.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(fd);
+}
+
+// The memory reads come from starts where the file offset does: the kernel's
+// copy out of the page cache is much slower when the two are out of step.
+void ExpectAligned(const CFile& file) {
+    const auto nAddr = reinterpret_cast<uintptr_t>(file.DataInUse());
+    EXPECT_EQ((nAddr - file.DataOffset()) % 64, 0u) << "data at " << nAddr << " holds offset " << file.DataOffset();
+}
+
+} // namespace
+
+TEST(CFile, RefillsAlignedLikeTheirFileOffsetsThroughoutTheFile) {
+    // Larger than a mapped window; then, appended after the open, bytes that
+    // come through the read-ahead buffer.
+    const size_t nAtOpen = 2 * CFile::kMapWindow + 3 * 4096 + 123;
+    const size_t nLater = 3 * CFile::kBufferSize + 77;
+    TempFile tmp(Numbered(nAtOpen));
+    CFile file;
+    tmp.OpenIn(file);
+    Append(tmp.Path(), Numbered(nLater, nAtOpen));
+    const Bytes bytes = Numbered(nAtOpen + nLater);
+
+    Bytes got;
+    unsigned char ab[2048];
+    for (;;) {  // the start-code search's pattern: 2048 forward, 3 back
+        const uint32_t n = file.Read(ab, sizeof ab);
+        if (n > 0) ExpectAligned(file);
+        got.insert(got.end(), ab, ab + n);
+        if (n < 4) break;
+        file.Seek(-3, CFile::current);
+        got.resize(got.size() - 3);
+    }
+    EXPECT_EQ(got, bytes);
+    // Seeks anywhere, odd offsets included, into either part.
+    for (uint32_t nAt : {5u, 4095u, 4096u + 17, static_cast<uint32_t>(nAtOpen - 1), static_cast<uint32_t>(nAtOpen + 4099),
+                         static_cast<uint32_t>(CFile::kMapWindow + 1)}) {
+        file.Seek(static_cast<int32_t>(nAt), CFile::begin);
+        ASSERT_EQ(file.Read(ab, 3), 3u) << nAt;
+        ExpectAligned(file);
+        EXPECT_EQ(Bytes(ab, ab + 3), Bytes(bytes.begin() + nAt, bytes.begin() + nAt + 3)) << nAt;
+    }
+}
+
+TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
+    // Truncated behind the reader's back, past the position, inside the
+    // window in use and before it; the read ends where the file now ends
+    // (a new end inside a page: at most the rest of that page, as zeros).
+    struct Case { const char* pszName; size_t nReadFirst; size_t nNewSize; };
+    const size_t nSize = 3 * CFile::kMapWindow;
+    const Case cases[] = {
+        {"later in the window in use", 10000, 5 * 4096},
+        {"in a later window", 10000, CFile::kMapWindow + 8 * 4096},
+        {"inside a page", 10000, 7 * 4096 + 100},
+        {"before the position", 3 * 4096, 4096},
+        {"to nothing", 100, 0},
+    };
+    const Bytes bytes = Numbered(nSize);
+    for (const Case& c : cases) {
+        TempFile tmp(bytes);
+        CFile file;
+        tmp.OpenIn(file);
+        Bytes first(c.nReadFirst);
+        ASSERT_EQ(file.Read(first.data(), static_cast<uint32_t>(first.size())), first.size());
+        ASSERT_EQ(truncate(tmp.Path().c_str(), static_cast<off_t>(c.nNewSize)), 0);
+        Bytes got;
+        unsigned char ab[2048];
+        uint32_t n;
+        while ((n = file.Read(ab, sizeof ab)) > 0) got.insert(got.end(), ab, ab + n);
+        const size_t nEnd = c.nReadFirst + got.size();
+        const size_t nPageEnd = (c.nNewSize + 4095) / 4096 * 4096;
+        if (c.nNewSize <= c.nReadFirst) {
+            EXPECT_LE(nEnd, std::max(c.nReadFirst, nPageEnd)) << c.pszName;
+        } else {
+            EXPECT_GE(nEnd, c.nNewSize) << c.pszName;
+            EXPECT_LE(nEnd, nPageEnd) << c.pszName;
+            const size_t nKept = c.nNewSize - c.nReadFirst;
+            EXPECT_EQ(Bytes(got.begin(), got.begin() + nKept),
+                      Bytes(bytes.begin() + c.nReadFirst, bytes.begin() + c.nNewSize)) << c.pszName;
+            EXPECT_EQ(Bytes(got.begin() + nKept, got.end()), Bytes(got.size() - nKept, 0)) << c.pszName;
+        }
+        EXPECT_EQ(file.Read(ab, sizeof ab), 0u) << c.pszName;
+        file.Seek(0, CFile::begin);  // what is left reads again
+        EXPECT_EQ(file.Read(ab, 1), c.nNewSize > 0 ? 1u : 0u) << c.pszName;
+    }
+}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CFile.h"
 #include "FileKind.h"
 #include "StreamLayout.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CFile.h"
 #include "StartCode.h"
 #include "TestFiles.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +139,70 @@ TEST(StartCode, FindsALoneCodeAtEveryPlaceNearTheEndOfAShortBlock) {
             ASSERT_EQ(FindGivenStartCode(file, 0xB3), 1) << n << "/" << p;
             ASSERT_EQ(file.GetPosition(), p + 4) << n << "/" << p;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartCode, SearchesBackOverBytesSearchedBeforeFindWhatTheFileHolds) {
+    // Long stretches without any prefix, between codes of every kind (some
+    // that one variant passes over and another stops at); searches of all
+    // variants from positions before, inside and after stretches searched
+    // before, on the same open file, as the system and video analyses do.
+    std::mt19937 rng(11);
+    static const Bytes kCodes[] = {Hex("00 00 01 20"), Hex("00 00 01 B3"), Hex("00 00 01 E0"), Hex("00 00 00 01 00")};
+    Bytes bytes = Repeat(0xAA, 9000);
+    for (int i = 0; i < 6; ++i) bytes = bytes + Repeat(0xAA, 1000 + rng() % 7000) + kCodes[rng() % 4];
+    bytes = bytes + Repeat(0xAA, 5000);
+    TempFile tmp(bytes);
+    CFile file;
+    tmp.OpenIn(file);
+    for (int nStep = 0; nStep < 300; ++nStep) {
+        const uint32_t nFrom = static_cast<uint32_t>(rng() % (bytes.size() + 2));
+        const int nVariant = static_cast<int>(rng() % 3);
+        file.Seek(static_cast<int32_t>(nFrom), CFile::begin);
+        const Found want = ReferenceSearch(bytes, nFrom, nVariant);
+        const int nGot = RunSearch(file, nVariant);
+        ASSERT_EQ(file.GetPosition(), want.nPos) << nStep << ": from " << nFrom << ", variant " << nVariant;
+        ASSERT_EQ(nGot, want.nCode < 0 ? 0 : nVariant == 1 ? 1 : want.nCode) << nStep;
+    }
+    // What was learnt of one file is forgotten when another is opened.
+    file.Seek(0, CFile::begin);
+    FindAnyStartCode(file);
+    TempFile other(Repeat(0xAA, 4000) + Hex("00 00 01 B3") + Repeat(0xAA, bytes.size() - 4004));
+    other.OpenIn(file);
+    file.Seek(100, CFile::begin);
+    EXPECT_EQ(FindGivenStartCode(file, 0xB3), 1);
+    EXPECT_EQ(file.GetPosition(), 4004u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
+    // Truncated after the open, behind the search's back: the search finds
+    // what the file still holds, or ends at the new end, and does not crash.
+    struct Case { const char* pszName; size_t nNewSize; int nCode; uint32_t nPosAfter; };
+    const size_t nSize = 3 * CFile::kMapWindow;
+    const Bytes bytes = Repeat(0xAA, 50000) + Hex("00 00 01 B3") + Repeat(0xAA, nSize - 50004);
+    const Case cases[] = {
+        {"inside a page, before the code", 20000 + 100, 0, 20100},
+        {"page-aligned, before the code", 8 * 4096, 0, 8 * 4096},
+        {"after the code", 60000, 0xB3, 50004},
+        {"in a later window", CFile::kMapWindow + 333, 0xB3, 50004},
+    };
+    for (const Case& c : cases) {
+        TempFile tmp(bytes);
+        CFile file;
+        tmp.OpenIn(file);
+        unsigned char ab[16];
+        ASSERT_EQ(file.Read(ab, sizeof ab), sizeof ab);  // the mapping is in use
+        ASSERT_EQ(truncate(tmp.Path().c_str(), static_cast<off_t>(c.nNewSize)), 0);
+        EXPECT_EQ(FindAnyStartCode(file), c.nCode) << c.pszName;
+        EXPECT_EQ(file.GetPosition(), c.nPosAfter) << c.pszName;
     }
 }
 

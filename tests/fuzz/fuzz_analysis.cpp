@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target: identification and the three analyses, run on the bytes
 // as a file, the way the pages run them; then orvane-info's report of the
 // file in both forms (escaping, Latin-1 to UTF-8), and every
@@ -117,8 +118,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (es.pszName == nullptr || *es.pszName == '\0') std::abort();
     file.Close();
 
-    const FileReport report = ReportFile(strPath, (nSize & 1) != 0);  // --details for odd sizes
-    const std::string strText = FormatTextReport(report.json);
+    const FileReport report = ReportFile(strPath);
+    const std::string strText = FormatTextReport(report.json, (nSize & 1) != 0);  // --details for odd sizes
     // Nothing of the file reaches the terminal unescaped.
     for (unsigned char ch : strText)
         if (ch < 0x20 && ch != '\n') std::abort();

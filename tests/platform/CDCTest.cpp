@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The device context: the etched edges as the bitrate bar draws them, text
 // placement and counts, fills and the bar's small font.
 #include "CRecordingDC.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The small pieces of the window layer: fonts and dialog units, strings,
 // the file-dialog filter, dropped names, file URLs and message maps.
 #include "DialogUnits.h"

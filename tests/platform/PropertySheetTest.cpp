@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sheet and page lifecycle the program relies on, with pages of the
 // test's own: listing before the window exists, lazy window creation,
 // re-entrant adding, data exchange on leaving and coming back, removal, a

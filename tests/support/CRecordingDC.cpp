@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "CRecordingDC.h"
 
 #include "CBrush.h"

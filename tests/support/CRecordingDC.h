@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A device context for tests: it records every drawing call with its
 // coordinates and also paints into an image, so both the calls and the
 // pixels can be checked.

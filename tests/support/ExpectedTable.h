@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tests/fixtures/expected.tsv: the values that ffprobe, mediainfo and a hand
 // reading of the bytes give for each fixture, a row a fixture, a map from
 // column name to cell (empty where a column does not apply).

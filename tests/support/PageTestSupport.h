@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the page tests: the texts and lit indicators of a page's
 // controls, clicking a page's button, the page as painted; the MPEG bytes
 // the page tests build come from StreamBytes.h.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a program with arguments (no shell) and collects what it printed.
 #pragma once
 

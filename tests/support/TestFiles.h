@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small files and folders written by the tests, removed when they go.
 #pragma once
 

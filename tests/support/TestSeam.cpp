@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "TestSeam.h"
 
 #include "WindowStyles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The modal seam answered by the test: message boxes are recorded and
 // answered OK, the file dialog takes queued answers, opening on the desktop
 // and help are recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tests run on the real widgets on Qt's offscreen platform, with the
 // modal seam answered by the test.
 #include "Resources.h"

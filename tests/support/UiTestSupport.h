@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Helpers of the sheet tests: running the program's InitInstance with a
 // command line, painting, dropping and temporary files.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info on real files from public encoders and muxers, against the
 // values that ffprobe, mediainfo and a hand reading of the bytes give
 // (tests/fixtures/expected.tsv; tests/fixtures/README.md says which is which).
@@ -36,15 +37,21 @@ const std::map<std::string, std::string>& kFrameRates = FrameRateTexts();
 
 void CheckAudio(const Json& j, const Row& r) {
     static const char* const kLayers[] = {"", "I", "II", "III"};
+    static const std::map<std::string, std::string> kModes = {
+        {"stereo", "stereo"}, {"joint stereo", "jointStereo"}, {"dual channel", "dualChannel"}, {"mono", "mono"}};
     ASSERT_TRUE(j["valid"].get<bool>());
     EXPECT_EQ(j["offset"], std::stoi(r.at("audio_offset")));
     EXPECT_EQ(j["header"], r.at("audio_header"));
-    EXPECT_EQ(j["codingStd"], r.at("mpeg_version"));
-    EXPECT_EQ(j["layer"], kLayers[std::stoi(r.at("layer"))]);
-    EXPECT_EQ(j["bitrate"], std::stoi(r.at("bitrate_kbps")));
+    EXPECT_EQ(j["mpegVersion"], std::stod(r.at("mpeg_version")));
+    EXPECT_EQ(j["mpegVersionText"], r.at("mpeg_version"));
+    EXPECT_EQ(j["layer"], std::stoi(r.at("layer")));
+    EXPECT_EQ(j["layerText"], kLayers[std::stoi(r.at("layer"))]);
+    EXPECT_EQ(j["bitrate"], std::stoi(r.at("bitrate_kbps")) * 1000);
     EXPECT_EQ(j["bitrateText"], r.at("bitrate_kbps") + " kbit/s");
-    EXPECT_EQ(j["sampleFreq"], KHz(r.at("sample_rate_hz")));
-    EXPECT_EQ(j["mode"], Capitalised(r.at("channel_mode")));
+    EXPECT_EQ(j["sampleRate"], std::stoi(r.at("sample_rate_hz")));
+    EXPECT_EQ(j["sampleRateText"], KHz(r.at("sample_rate_hz")));
+    EXPECT_EQ(j["mode"], kModes.at(r.at("channel_mode")));
+    EXPECT_EQ(j["modeText"], Capitalised(r.at("channel_mode")));
     EXPECT_EQ(j["protectionBit"], r.at("crc") == "no");  // the bit is set when no CRC follows
     EXPECT_EQ(j["copyright"], r.at("copyright") == "yes");
     EXPECT_EQ(j["original"], r.at("original") == "yes");
@@ -55,8 +62,13 @@ void CheckVideo(const Json& j, const Row& r) {
     EXPECT_EQ(j["width"], std::stoi(r.at("width")));
     EXPECT_EQ(j["height"], std::stoi(r.at("height")));
     EXPECT_EQ(j["frameRateText"], kFrameRates.at(r.at("frame_rate")));
-    EXPECT_NEAR(j["bitRate"].get<double>() * 1e6, std::stod(r.at("video_bitrate_bps")), 0.5);
-    EXPECT_EQ(j["vbvSize"], std::stoi(r.at("vbv_kbyte")));
+    const std::string strRate = r.at("frame_rate");  // ffprobe's exact fraction
+    EXPECT_EQ(j["frameRateFraction"], strRate);
+    const size_t nSlash = strRate.find('/');
+    EXPECT_DOUBLE_EQ(j["frameRate"].get<double>(),
+                     std::stod(strRate.substr(0, nSlash)) / std::stod(strRate.substr(nSlash + 1)));
+    EXPECT_EQ(j["bitRate"], std::stoll(r.at("video_bitrate_bps")));
+    EXPECT_EQ(j["vbvSize"], std::stoi(r.at("vbv_kbyte")) * 1024);
     EXPECT_EQ(j["vbvSizeText"], r.at("vbv_kbyte") + " kByte");
     EXPECT_EQ(j["csps"], r.at("constrained") == "yes");
     // No fixture has user data right behind its sequence header (the only
@@ -66,15 +78,18 @@ void CheckVideo(const Json& j, const Row& r) {
 
 void CheckSystem(const Json& j, const Row& r) {
     // The system header where it lies (behind a 12- or 14-byte pack header).
-    EXPECT_NEAR(j["rateBound"].get<double>() * 1e6, std::stod(r.at("rate_bound_bps")), 0.5);
+    EXPECT_EQ(j["rateBound"], std::stoll(r.at("rate_bound_bps")));
     EXPECT_EQ(j["streamCount"], std::stoi(r.at("stream_count")));
     EXPECT_EQ(j["audioBound"], std::stoi(r.at("audio_bound")));
     EXPECT_EQ(j["videoBound"], std::stoi(r.at("video_bound")));
     EXPECT_TRUE(j["audioFound"].get<bool>());
     EXPECT_TRUE(j["videoFound"].get<bool>());
     EXPECT_TRUE(j["messages"].empty());
-    // An MPEG-2 program stream names the streams it holds.
-    EXPECT_EQ(j.contains("streams"), r.at("pack_header_bytes") == "14");
+    // An MPEG-2 program stream names the streams it holds; MPEG-1 has null.
+    const bool bProgramStream = r.at("pack_header_bytes") == "14";
+    EXPECT_EQ(j["programStream"], bProgramStream);
+    EXPECT_EQ(j["streams"].is_array(), bProgramStream);
+    EXPECT_EQ(j["systemHeader"].is_null(), !bProgramStream);
     if (!r.at("private_streams").empty()) {
         std::string strNamed;
         for (const Json& js : j["streams"])
@@ -84,7 +99,8 @@ void CheckSystem(const Json& j, const Row& r) {
     }
 }
 
-// --details: what the readers say of the video stream beyond the page.
+// What the readers say of the video stream beyond the page (the JSON holds
+// it without --details).
 void CheckVideoDetails(const Json& j, const Row& r) {
     EXPECT_EQ(j["mpegVersion"], std::stoi(r.at("video_version")));
     if (!r.at("profile_level").empty()) {
@@ -133,17 +149,17 @@ void CheckTransport(const Json& jFile, const Row& r) {
         SCOPED_TRACE(strKey);
         if (strPid.empty()) {
             EXPECT_TRUE(j[strKey + "Pid"].is_null());
-            EXPECT_FALSE(jFile.contains(strKey));
+            EXPECT_TRUE(jFile[strKey].is_null());
             continue;
         }
         EXPECT_EQ(Hex4(j[strKey + "Pid"].get<unsigned>()), strPid);
-        ASSERT_TRUE(jFile.contains(strKey));
+        ASSERT_FALSE(jFile[strKey].is_null());
         EXPECT_EQ(jFile[strKey]["offset"], std::stoi(r.at(strKey + "_offset")));
         EXPECT_EQ(jFile[strKey]["packetOffset"], std::stoi(r.at(strKey + "_packet_offset")));
     }
-    if (jFile.contains("video")) CheckVideo(jFile["video"], r);
-    if (jFile.contains("audio")) CheckAudio(jFile["audio"], r);
-    EXPECT_EQ(j.contains("report"), !jFile.contains("video") && !jFile.contains("audio"));
+    if (!jFile["video"].is_null()) CheckVideo(jFile["video"], r);
+    if (!jFile["audio"].is_null()) CheckAudio(jFile["audio"], r);
+    EXPECT_EQ(!j["reportText"].is_null(), jFile["video"].is_null() && jFile["audio"].is_null());
 }
 
 TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
@@ -154,15 +170,15 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         const std::string strPath = std::string(ORVANE_FIXTURES) + "/" + r.at("file");
         const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
         const Json jAll = Json::parse(p.strOut);
-        ASSERT_EQ(jAll.size(), 1u);
-        const Json& j = jAll[0];
+        ASSERT_EQ(jAll["files"].size(), 1u);
+        const Json& j = jAll["files"][0];
         const std::string strKind = r.at("kind");
         if (strKind == "notmpeg") {
             EXPECT_EQ(p.nStatus, 1);
-            EXPECT_EQ(j["kind"], "not MPEG");
+            EXPECT_EQ(j["kind"], "notMpeg");
             EXPECT_EQ(j["firstBytes"], r.at("first4"));
             if (!r.at("wave_format").empty()) {
-                EXPECT_NE(j["report"].get<std::string>().find("\nRIFF WAVE, format " + r.at("wave_format")),
+                EXPECT_NE(j["reportText"].get<std::string>().find("\nRIFF WAVE, format " + r.at("wave_format")),
                           std::string::npos);
             }
             continue;
@@ -172,8 +188,8 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
         EXPECT_EQ(j["kind"], strKind);
         if (strKind == "audio") {
             CheckAudio(j["audio"], r);
-            EXPECT_EQ(j["riff"], r.at("first4") == "52 49 46 46");
-            EXPECT_EQ(j.contains("id3v2Tag"), r.at("first4").rfind("49 44 33", 0) == 0);
+            EXPECT_EQ(j["container"], r.at("first4") == "52 49 46 46" ? Json("riff") : Json(nullptr));
+            EXPECT_EQ(j["id3v2Tag"], r.at("first4").rfind("49 44 33", 0) == 0);
         } else if (strKind == "video") {
             EXPECT_EQ(j["video"]["offset"], 0);
             CheckVideo(j["video"], r);
@@ -184,12 +200,10 @@ TEST(Fixtures, OrvaneInfoReportsWhatTheReadersSay) {
             EXPECT_EQ(j["video"]["offset"], std::stoi(r.at("video_packet_offset")) + 4);
             CheckVideo(j["video"], r);
             CheckAudio(j["audio"], r);
-            EXPECT_EQ(j.contains("riff"), r.at("first4") == "52 49 46 46");  // a Video CD track file
+            // a Video CD track file
+            EXPECT_EQ(j["container"], r.at("first4") == "52 49 46 46" ? Json("riff") : Json(nullptr));
         }
-        if (strKind == "video" || strKind == "system") {
-            const ProcessResult pd = RunProcess({ORVANE_INFO, "--json", "--details", strPath});
-            CheckVideoDetails(Json::parse(pd.strOut)[0]["video"], r);
-        }
+        if (strKind == "video" || strKind == "system") CheckVideoDetails(j["video"], r);
     }
 }
 

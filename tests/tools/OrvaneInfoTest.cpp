@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orvane-info as a process: usage, errors, exit status and the text form.
 #include "RunProcess.h"
 #include "TestFiles.h"
@@ -38,6 +39,8 @@ TEST_F(OrvaneInfo, UsageHelpAndVersion) {
         {{"--json"}, 2, "", "orvane-info: no file named\nTry 'orvane-info --help'.\n"},
         {{"--frobnicate", "x"}, 2, "", "orvane-info: unknown option '--frobnicate'\nTry 'orvane-info --help'.\n"},
         {{"--version"}, 0, "orvane-info 1.0\n", ""},
+        {{"-V"}, 0, "orvane-info 1.0\n", ""},
+        {{"--json", "--brief", "x"}, 2, "", "orvane-info: --json and --brief exclude each other\nTry 'orvane-info --help'.\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> vArgs{ORVANE_INFO};
@@ -47,9 +50,11 @@ TEST_F(OrvaneInfo, UsageHelpAndVersion) {
         EXPECT_EQ(p.strOut, c.pszOut);
         EXPECT_EQ(p.strErr, c.pszErr);
     }
-    const ProcessResult help = RunProcess({ORVANE_INFO, "--help"});
-    EXPECT_EQ(help.nStatus, 0);
-    EXPECT_NE(help.strOut.find("Usage: orvane-info [--json] FILE..."), std::string::npos);
+    for (const char* pszHelp : {"--help", "-h"}) {
+        const ProcessResult help = RunProcess({ORVANE_INFO, pszHelp, "--frobnicate"});
+        EXPECT_EQ(help.nStatus, 0);
+        EXPECT_EQ(help.strOut.rfind("Usage: orvane-info [--json | --brief] [--] FILE...\n", 0), 0u);
+    }
 }
 
 TEST_F(OrvaneInfo, FilesThatCannotBeReportedDoNotStopTheOthers) {
@@ -70,12 +75,16 @@ TEST_F(OrvaneInfo, FilesThatCannotBeReportedDoNotStopTheOthers) {
 
     const ProcessResult j = RunProcess({ORVANE_INFO, "--json", strMissing, strMp3, strText});
     EXPECT_EQ(j.nStatus, 1);
-    const Json jAll = Json::parse(j.strOut);
+    const Json jAll = Json::parse(j.strOut)["files"];
     ASSERT_EQ(jAll.size(), 3u);
     EXPECT_EQ(jAll[0]["error"], "No such file or directory");
-    EXPECT_EQ(jAll[1]["audio"]["bitrate"], 128);
-    EXPECT_EQ(jAll[2]["kind"], "not MPEG");
+    EXPECT_EQ(jAll[0]["kind"], nullptr);
+    EXPECT_EQ(jAll[1]["audio"]["bitrate"], 128000);
+    EXPECT_EQ(jAll[1]["error"], nullptr);
+    EXPECT_EQ(jAll[2]["kind"], "notMpeg");
     EXPECT_EQ(jAll[2]["firstBytes"], "00 00 01 B5");
+    // Every file has every key, null where it does not apply.
+    for (const Json& jFile : jAll) EXPECT_EQ(jFile.size(), jAll[1].size()) << jFile.dump();
 }
 
 TEST_F(OrvaneInfo, InvalidAndShortAudioHeaders) {
@@ -103,7 +112,7 @@ TEST_F(OrvaneInfo, UserDataIsEscapedInTextAndExactInJson) {
               std::string::npos)
         << p.strOut;
     const ProcessResult j = RunProcess({ORVANE_INFO, "--json", strPath});
-    EXPECT_EQ(Json::parse(j.strOut)[0]["video"]["userData"], "line\n\x1B[31mred\t\xC3\xA9\xC2\x9B\\");
+    EXPECT_EQ(Json::parse(j.strOut)["files"][0]["video"]["userData"], "line\n\x1B[31mred\t\xC3\xA9\xC2\x9B\\");
 }
 
 TEST_F(OrvaneInfo, NamesAreTakenAsTheyStand) {
@@ -125,12 +134,12 @@ TEST_F(OrvaneInfo, SystemStreamWithVideoOnly) {
     const std::string strPath = Write("v.mpg", strSys);
     const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
     EXPECT_EQ(p.nStatus, 0);
-    const Json j = Json::parse(p.strOut)[0];
+    const Json j = Json::parse(p.strOut)["files"][0];
     EXPECT_EQ(j["system"]["rateBoundText"], "1.411 Mbit/s");
     EXPECT_EQ(j["system"]["fixedBitrate"], true);
     EXPECT_EQ(j["video"]["offset"], 28);
     EXPECT_EQ(j["video"]["bitRateText"], "1.152 Mbit/s");
-    EXPECT_FALSE(j.contains("audio"));
+    EXPECT_TRUE(j["audio"].is_null());
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Audio page on the real widgets: the indicators, texts and bar for
 // example headers, the invalid-header message and its once-per-showing rule.
 #include "CAnalyzerApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Names a shell would act on open and play as exactly that file, and files
 // that are no regular files pass over silently without hanging the window.
 #include "CMother.h"

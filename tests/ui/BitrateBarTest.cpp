@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitrate bar drawn on a recording device context: the frame, the three
 // labelled ticks on the left, the four marks on the right, the fill, the
 // label font and its release.

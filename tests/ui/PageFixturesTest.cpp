@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real files of tests/fixtures through the whole program: each page that
 // the program shows for a fixture shows what ffprobe, mediainfo and a hand
 // reading of the bytes give (tests/fixtures/expected.tsv; see

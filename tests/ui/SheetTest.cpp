@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application and the sheet with the Program page: start-up with and
 // without a file, drops, the Open dialog, Play and the caption.
 #include "CAnalyzerApp.h"
@@ -122,7 +123,7 @@ TEST_F(SheetTest, NamesThatDoNotOpenLeaveTheProgramPageAloneSilently) {
     WriteTempFile(fits.substr(dir.size()), std::string("\xFF\xFD\x90\x04", 4) + std::string(400, '\0'));
     const std::string names[] = {
         "/nonexistent/clip.mpg",
-        "\"" + Fixture("audio-mp2-48k.mp2") + "\"",  // the quotes are part of the name
+        std::string(1, '"').append(Fixture("audio-mp2-48k.mp2")).append(1, '"'),  // the quotes are part of the name
         fits + "b",
     };
     for (const std::string& name : names) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The System page on the real widgets: the system header's texts, flags and
 // bar, and the pages it brings in for the streams it finds.
 #include "CAnalyzerApp.h"

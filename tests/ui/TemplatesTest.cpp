@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The four page templates as the window layer builds them: every control
 // there, the indicators grey, the tab stops, places in pixels, and no text
 // cut off by its label.

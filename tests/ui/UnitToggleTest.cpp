@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The unit buttons of the Audio, System and Video pages: the presses, what
 // leaving the tab and coming back does (the pages differ), and a new file
 // after the unit was left in kByte/s.

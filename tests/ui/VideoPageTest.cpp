@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Video page on the real widgets: the sequence header's texts, the two
 // flags, the user data and the bar; the frame-rate text that a code outside
 // 1 to 8 leaves as it was.

@@ -390,7 +390,7 @@ def test_keys(s, program, info, fixtures):
 
 def test_screen_reader(s, program, info, fixtures):
     mpg = os.path.join(fixtures, "sys-mplex.mpg")
-    report = json.loads(subprocess.run([info, "--json", mpg], capture_output=True, text=True).stdout)[0]
+    report = json.loads(subprocess.run([info, "--json", mpg], capture_output=True, text=True).stdout)["files"][0]
     p = s.start(program, [mpg])
     sheet_window(p, mpg)
     r = Reader(p.pid)
@@ -410,7 +410,8 @@ def test_screen_reader(s, program, info, fixtures):
         field = r.one("text", label)
         check(r.text(field) == str(sysinfo[key_]), f"the field named {label!r} reads {sysinfo[key_]}")
     bar = r.one("image", "Bitrate bar")
-    check(bar.description == "%.3f Mbit/s of 1.5" % min(sysinfo["rateBound"], 1.5), "the System bar describes its value")
+    check(bar.description == "%.3f Mbit/s of 1.5" % min(sysinfo["rateBound"] * 1e-6, 1.5),
+          "the System bar describes its value")
     described("Fixed bitrate", "Fixed bitrate flag set", sysinfo["fixedBitrate"])
     described("CSPS", "Constrained parameters flag set", sysinfo["csps"])
     described("Audio lock", "Audio lock flag set", sysinfo["audioLock"])
@@ -419,7 +420,8 @@ def test_screen_reader(s, program, info, fixtures):
     r.show_tab("Video 01")
     video = report["video"]
     bar = r.one("image", "Bitrate bar")
-    check(bar.description == "%.3f Mbit/s of 1.5" % min(video["bitRate"], 1.5), "the Video bar describes its value")
+    check(bar.description == "%.3f Mbit/s of 1.5" % min(video["bitRate"] * 1e-6, 1.5),
+          "the Video bar describes its value")
     described("CSPS", "Constrained parameters flag set", video["csps"])
     described("Load matrix", "Load intra quantiser matrix flag set", video["loadMatrix"])
     check(labelled_by(r.one("label", video["vbvSizeText"])) == ["VBV buffer size:"],
@@ -428,14 +430,13 @@ def test_screen_reader(s, program, info, fixtures):
     r.show_tab("Audio 01")
     audio = report["audio"]
     bar = r.one("image", "Bitrate bar")
-    check(bar.description == "%d kbit/s of 224" % audio["bitrate"], "the Audio bar describes its value")
+    check(bar.description == "%d kbit/s of 224" % (audio["bitrate"] // 1000), "the Audio bar describes its value")
     described("Copyright", "Copyright bit set", audio["copyright"])
     described("Original", "Original bit set", audio["original"])
     described("Padding", "Padding bit set", audio["padding"])
     described("Protection bit", "Protection bit set", audio["protectionBit"])
-    described({"I": "I", "II": "II", "III": "III"}[audio["layer"]], "Layer " + audio["layer"], True)
-    freq = audio["sampleFreq"] if audio["sampleFreq"].endswith(" kHz") else audio["sampleFreq"] + " kHz"
-    check(labelled_by(r.one("label", freq)) == ["Sample freq.:"], "the sample frequency is labelled by its label")
+    described(audio["layerText"], "Layer " + audio["layerText"], True)
+    check(labelled_by(r.one("label", audio["sampleRateText"])) == ["Sample freq.:"], "the sample frequency is labelled by its label")
     p.terminate()
     p.wait(LIMIT)
 

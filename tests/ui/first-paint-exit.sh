@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The start-up benchmark's hook in the built program, on the offscreen
 # platform: with ORVANE_EXIT_AFTER_FIRST_PAINT=1 the program opens FILE, paints
 # its sheet and exits 0 by itself; without it, the sheet stays open.

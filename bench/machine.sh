@@ -1,0 +1,21 @@
+# SPDX-License-Identifier: MIT
+# Sourced by the benchmark scripts: one line saying where and when the
+# figures were taken, so that a reader can tell a machine from a regression.
+# shellcheck shell=bash
+
+# "2026-12-18 13:40 UTC, AMD EPYC (15 cores), load average 1.02 0.87 0.80"
+machine_line() {
+    local model cores load
+    model=$(sed -n 's/^model name[[:space:]]*:[[:space:]]*//p' /proc/cpuinfo | head -n 1)
+    [ -n "$model" ] || model=$(uname -m)
+    cores=$(nproc)
+    load=$(cut -d' ' -f1-3 /proc/loadavg)
+    echo "$(date -u '+%Y-%m-%d %H:%M UTC'), $model ($cores cores), load average $load"
+}
+
+# Warns on standard error when the load average is above half the cores.
+warn_if_busy() {
+    awk -v n="$(nproc)" '{ exit !($1 > n / 2) }' /proc/loadavg &&
+        echo "$(basename "$0"): load average $(cut -d' ' -f1 /proc/loadavg) on $(nproc) cores: the figures are unreliable" >&2
+    return 0
+}

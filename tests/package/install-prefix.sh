@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
+# `cmake --install` into a prefix under $HOME puts every file where the
+# desktop looks and refreshes that prefix's desktop and MIME databases; an
+# install into a staging tree (DESTDIR) leaves the caches to the package
+# manager.
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+home=$work/home
+prefix=$home/.local
+mkdir -p "$prefix/share/mime/packages"
+status=0
+HOME=$home cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 || { cat "$work/log"; exit 1; }
+files=(bin/orvane-info share/man/man1/orvane-info.1.gz share/doc/orvane/README.md
+       share/doc/orvane/LICENSE share/doc/orvane/copyright share/doc/orvane/orvane-info.schema.json)
+if [ -e "$build/ui/orvane" ]; then
+    files+=(bin/orvane share/applications/orvane.desktop share/metainfo/invalid.orvane.Orvane.metainfo.xml
+            share/man/man1/orvane.1.gz share/icons/hicolor/256x256/apps/orvane.png
+            share/icons/hicolor/scalable/apps/orvane.svg)
+    # update-desktop-database ran: the cache maps the MIME types to us.
+    if command -v update-desktop-database >/dev/null 2>&1; then
+        files+=(share/applications/mimeinfo.cache)
+    fi
+    if command -v update-mime-database >/dev/null 2>&1; then
+        files+=(share/mime/mime.cache)
+    fi
+fi
+for f in "${files[@]}"; do
+    [ -e "$prefix/$f" ] || { echo "missing after the install: $prefix/$f"; status=1; }
+done
+if [ -e "$prefix/share/applications/mimeinfo.cache" ]; then
+    grep -q '^video/mpeg=.*orvane\.desktop;' "$prefix/share/applications/mimeinfo.cache" ||
+        { echo "mimeinfo.cache does not list orvane.desktop for video/mpeg"; status=1; }
+fi
+
+# A staging tree gets the files and no caches.
+HOME=$home DESTDIR=$work/stage cmake --install "$build" --prefix "$prefix" >"$work/log" 2>&1 ||
+    { cat "$work/log"; exit 1; }
+[ -e "$work/stage$prefix/bin/orvane-info" ] || { echo "DESTDIR install is empty"; status=1; }
+if [ -e "$work/stage$prefix/share/applications/mimeinfo.cache" ]; then
+    echo "DESTDIR install wrote a desktop cache"
+    status=1
+fi
+exit $status

@@ -1,0 +1,68 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: MIT
+# Validates orvane-info --json against docs/orvane-info.schema.json: every
+# fixture, and files made here for the other shapes (an unopened file, a file
+# that is not MPEG, an invalid and a cut audio header, a name that is not
+# UTF-8, standard input, a system stream with video only).
+#   validate-json.py ORVANE_INFO SCHEMA FIXTURES_DIR
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+from jsonschema import Draft202012Validator
+
+info, schema_path, fixtures = sys.argv[1:4]
+schema = json.load(open(schema_path))
+Draft202012Validator.check_schema(schema)
+validator = Draft202012Validator(schema)
+
+with tempfile.TemporaryDirectory() as tmp:
+    def made(name, data):
+        path = os.path.join(os.fsencode(tmp), name)
+        with open(path, 'wb') as f:
+            f.write(data)
+        return path
+
+    video = b'\x00\x00\x01\xB3\x16\x01\x20\xC3\x02\xD0\x20\xA4'
+    extra = [
+        os.path.join(os.fsencode(tmp), b'missing.mpg'),
+        made(b'bad.mp3', b'\xFF\xFB\xF0\x00'),
+        made(b'cut.wav', b'RIFF\xFF\xFB\x90'),
+        made(b'free-format.mp2', b'\xFF\xFD\x00\x04'),
+        made(b'reserved-rate.mp3', b'\xFF\xFB\x9C\x44'),
+        made(b'name-\x9B-\xFF.mp3', b'\xFF\xFB\x90\x44'),
+        made(b'code-0.m1v', video[:7] + b'\x00' + video[8:]),
+        made(b'user.m1v', video + b'\x00\x00\x01\xB2caf\xE9\x9B\x00\x00\x01\xB8'),
+        made(b'v.mpg', b'\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80\x1B\x91'
+                       b'\x00\x00\x01\xBB\x00\x0C\x80\x1B\x91\x07\xE1\xFF'
+                       b'\x00\x00\x01\xE0\x00\x30\xFF\x0F' + video),
+        os.fsencode(tmp),
+    ]
+    names = sorted(os.path.join(os.fsencode(fixtures), n) for n in os.listdir(os.fsencode(fixtures))
+                   if os.path.isfile(os.path.join(os.fsencode(fixtures), n)))
+    stdin = open(os.path.join(fixtures, 'sys-mplex.mpg'), 'rb')
+    run = subprocess.run([os.fsencode(info), b'--json', *names, *extra, b'-'], stdin=stdin,
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    doc = json.loads(run.stdout)
+    details = subprocess.run([os.fsencode(info), b'--json', b'--details', *names],
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    detailed = json.loads(details.stdout)
+
+failures = 0
+# --details changes the text form only.
+if detailed['files'] != doc['files'][:len(names)]:
+    print('--json --details differs from --json')
+    failures += 1
+for error in [*validator.iter_errors(doc), *validator.iter_errors(detailed)]:
+    failures += 1
+    where = '/'.join(str(p) for p in error.absolute_path)
+    print(f'{where}: {error.message}')
+kinds = sorted({f['kind'] or 'null' for f in doc['files']})
+print(f'{len(doc["files"])} file objects, kinds {", ".join(kinds)}: '
+      f'{"valid" if not failures else f"{failures} errors"}')
+if len(doc['files']) != len(names) + len(extra) + 1 or kinds != ['audio', 'notMpeg', 'null', 'system', 'video']:
+    print('not every file or kind was reported')
+    failures += 1
+sys.exit(1 if failures else 0)
