@@ -62,7 +62,7 @@ for error in [*validator.iter_errors(doc), *validator.iter_errors(detailed)]:
 kinds = sorted({f['kind'] or 'null' for f in doc['files']})
 print(f'{len(doc["files"])} file objects, kinds {", ".join(kinds)}: '
       f'{"valid" if not failures else f"{failures} errors"}')
-if len(doc['files']) != len(names) + len(extra) + 1 or kinds != ['audio', 'notMpeg', 'null', 'system', 'video']:
+if len(doc['files']) != len(names) + len(extra) + 1 or kinds != ['audio', 'notMpeg', 'null', 'system', 'transport', 'video']:
     print('not every file or kind was reported')
     failures += 1
 sys.exit(1 if failures else 0)
