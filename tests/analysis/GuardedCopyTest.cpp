@@ -7,9 +7,20 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// Killed by the bus error. Under AddressSanitizer its own handler comes
+// before ours and aborts the process instead.
+bool KilledByBusError(int nStatus) {
+    if (!WIFSIGNALED(nStatus)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    if (WTERMSIG(nStatus) == SIGABRT) return true;
+#endif
+    return WTERMSIG(nStatus) == SIGBUS;
+}
 
 TEST(GuardedCopy, StopsAtThePageThatTheFileNoLongerBacks) {
     const size_t nPage = static_cast<size_t>(sysconf(_SC_PAGESIZE));
@@ -30,8 +41,8 @@ TEST(GuardedCopy, StopsAtThePageThatTheFileNoLongerBacks) {
 
     // A bus error anywhere else still ends the process: a fault outside a
     // guarded copy, and a signal sent.
-    EXPECT_EXIT({ volatile unsigned char c = p[3 * nPage]; (void)c; }, testing::KilledBySignal(SIGBUS), "");
-    EXPECT_EXIT(raise(SIGBUS), testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EXIT({ volatile unsigned char c = p[3 * nPage]; (void)c; }, KilledByBusError, "");
+    EXPECT_EXIT(raise(SIGBUS), KilledByBusError, "");
     munmap(pMap, 4 * nPage);
     close(fd);
 }
