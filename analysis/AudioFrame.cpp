@@ -9,10 +9,9 @@
 namespace {
 
 // Sampling frequencies in Hz by version row (MPEG-1, MPEG-2, MPEG-2.5).
-constexpr unsigned kSampleRates[3][3] = {
-    {44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
+constexpr unsigned kSampleRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 
-} // namespace
+}  // namespace
 
 unsigned AudioFrameLength(const unsigned char abHeader[4]) {
     if (!IsValidAudioHeader(abHeader)) return 0;

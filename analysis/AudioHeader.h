@@ -10,15 +10,15 @@ enum AudioMode { ModeStereo = 0, ModeJointStereo = 1, ModeDualChannel = 2, ModeM
 struct AudioHeaderInfo {
     bool bValid = false;
     AudioCodingStd nCodingStd = CodingStd1;
-    uint8_t nLayer = 0;            // 1, 2, 3; 0 for the reserved layer code
-    bool bProtectionBit = false;   // as stored: set means no CRC follows
+    uint8_t nLayer = 0;           // 1, 2, 3; 0 for the reserved layer code
+    bool bProtectionBit = false;  // as stored: set means no CRC follows
     uint8_t nBitrateIndex = 0;
-    uint16_t nBitrate = 0;         // kbit/s
+    uint16_t nBitrate = 0;  // kbit/s
     uint8_t nSampleFreqIndex = 0;
-    const char* pszSampleFreq = ""; // kHz, without the unit; empty for index 3
+    const char* pszSampleFreq = "";  // kHz, without the unit; empty for index 3
     bool bPadding = false;
     AudioMode nMode = ModeStereo;
-    uint8_t nModeExtension = 0;    // decoded in every mode
+    uint8_t nModeExtension = 0;  // decoded in every mode
     bool bCopyright = false;
     bool bOriginal = false;
 };

@@ -3,11 +3,11 @@
 
 #include "GuardedCopy.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -21,8 +21,7 @@ std::string AbsolutePath(const char* pszName) {
     std::string strIn = pszName;
     if (strIn.empty() || strIn[0] != '/') {
         char szCwd[PATH_MAX];
-        if (getcwd(szCwd, sizeof szCwd) != nullptr)
-            strIn = std::string(szCwd) + "/" + strIn;
+        if (getcwd(szCwd, sizeof szCwd) != nullptr) strIn = std::string(szCwd) + "/" + strIn;
     }
     std::string strOut;
     size_t i = 0;
@@ -65,7 +64,7 @@ uint64_t RefillStart(uint64_t nAt) {
     return nPageStart >= kPage ? nPageStart - kPage : 0;
 }
 
-} // namespace
+}  // namespace
 
 CFile::~CFile() {
     Close();
@@ -74,13 +73,11 @@ CFile::~CFile() {
 
 int CFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileError* pError) {
     Close();
-    if (pszFileName == nullptr || *pszFileName == '\0')
-        return Fail(pError, ENOENT, nullptr);
+    if (pszFileName == nullptr || *pszFileName == '\0') return Fail(pError, ENOENT, nullptr);
     // O_NONBLOCK so that a FIFO without a writer cannot stall the open; it is
     // refused below anyway.
     int fd = ::open(pszFileName, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return Fail(pError, errno, nullptr);
+    if (fd < 0) return Fail(pError, errno, nullptr);
     struct stat st;
     if (fstat(fd, &st) != 0) {
         int e = errno;
@@ -89,8 +86,7 @@ int CFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileError* pError
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        if (S_ISDIR(st.st_mode))
-            return Fail(pError, EISDIR, nullptr);
+        if (S_ISDIR(st.st_mode)) return Fail(pError, EISDIR, nullptr);
         return Fail(pError, EINVAL, "not a regular file");
     }
     if (nOpenFlags & shareDenyWrite) {
@@ -170,8 +166,8 @@ bool CFile::FillBuffer(uint64_t nAt) {
     m_nDataLen = 0;
     m_bEof = false;
     while (m_nDataLen < nSize) {
-        ssize_t r = ::pread(m_fd, m_pBuf + m_nDataLen, nSize - m_nDataLen,
-                            static_cast<off_t>(m_nDataStart + m_nDataLen));
+        ssize_t r =
+            ::pread(m_fd, m_pBuf + m_nDataLen, nSize - m_nDataLen, static_cast<off_t>(m_nDataStart + m_nDataLen));
         if (r < 0 && errno == EINTR) continue;
         if (r <= 0) {  // end of file, or an error, which ends the file too
             m_bEof = true;
@@ -192,10 +188,8 @@ uint32_t CFile::Read(void* pBuf, uint32_t nCount) {
             uint32_t nTake = m_nDataLen - nAt;
             if (nTake > nCount - nDone) nTake = nCount - nDone;
             uint32_t nGot = nTake;
-            if (m_bMapped)
-                nGot = static_cast<uint32_t>(GuardedCopy(pOut + nDone, m_pData + nAt, nTake));
-            else
-                std::memcpy(pOut + nDone, m_pData + nAt, nTake);
+            if (m_bMapped) nGot = static_cast<uint32_t>(GuardedCopy(pOut + nDone, m_pData + nAt, nTake));
+            else std::memcpy(pOut + nDone, m_pData + nAt, nTake);
             nDone += nGot;
             m_nPos += nGot;
             if (nGot < nTake) {

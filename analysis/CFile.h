@@ -21,8 +21,8 @@
 // Why an open failed, for callers that want to say so (the desktop program
 // passes none and fails silently).
 struct CFileError {
-    int nErrno = 0;           // errno of the failing call
-    std::string strReason;    // readable reason
+    int nErrno = 0;         // errno of the failing call
+    std::string strReason;  // readable reason
 };
 
 class CFile final : public CReader {
@@ -90,12 +90,12 @@ private:
 
     int m_fd = -1;
     std::string m_strPath;
-    uint64_t m_nPos = 0;        // logical position
-    uint64_t m_nMapLimit = 0;   // bytes below this offset are read through the mapping
+    uint64_t m_nPos = 0;                     // logical position
+    uint64_t m_nMapLimit = 0;                // bytes below this offset are read through the mapping
     const unsigned char* m_pData = nullptr;  // the window or m_pBuf
-    uint64_t m_nDataStart = 0;  // file offset of m_pData[0]
-    uint32_t m_nDataLen = 0;    // valid bytes at m_pData
-    uint64_t m_nNoPrefixFrom = 0;   // no 00 00 01 begins in [from, to)
+    uint64_t m_nDataStart = 0;               // file offset of m_pData[0]
+    uint32_t m_nDataLen = 0;                 // valid bytes at m_pData
+    uint64_t m_nNoPrefixFrom = 0;            // no 00 00 01 begins in [from, to)
     uint64_t m_nNoPrefixTo = 0;
     bool m_bMapped = false;     // m_pData is the mapped window
     bool m_bEof = false;        // the file ended (or failed) at m_nDataStart + m_nDataLen

@@ -19,9 +19,9 @@ namespace {
 constexpr unsigned kRiffBlockSize = 512;
 constexpr unsigned char kRiffMagic[4] = {'R', 'I', 'F', 'F'};
 constexpr unsigned char kId3Magic[3] = {'I', 'D', '3'};
-constexpr uint32_t kRiffWalkSize = 64 * 1024;     // the chunk walk reads this much
-constexpr uint32_t kWaveDataSearch = 4 * 1024;    // the first frame lies this near the data chunk
-constexpr uint32_t kId3Search = 64 * 1024;        // a frame pair is looked for this far behind a tag
+constexpr uint32_t kRiffWalkSize = 64 * 1024;   // the chunk walk reads this much
+constexpr uint32_t kWaveDataSearch = 4 * 1024;  // the first frame lies this near the data chunk
+constexpr uint32_t kId3Search = 64 * 1024;      // a frame pair is looked for this far behind a tag
 constexpr uint64_t kCdxaPackSearch = 2 * 1024 * 1024;
 
 // The RIFF scan's test: the sync and a bitrate index other than 15.
@@ -103,13 +103,12 @@ FileKind DetectId3Tagged(CFile& file, StreamLayout& layout) {
     return FileKindNotMpeg;
 }
 
-} // namespace
+}  // namespace
 
 FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4], std::string* pstrNote) {
     std::memset(abFirst, 0, 4);
     if (pstrNote) pstrNote->clear();
-    if (file.Read(abFirst, 4) < 4)
-        return FileKindNotMpeg;
+    if (file.Read(abFirst, 4) < 4) return FileKindNotMpeg;
     const unsigned char* b = abFirst;
 
     if (StartsAudioFrame(b)) {
@@ -120,10 +119,8 @@ FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst
         layout.m_nVideoOffset = 0;
         return FileKindVideo;
     }
-    if (IsStartCode(b, kPackStartCode))
-        return FileKindSystem;
-    if (std::memcmp(b, kRiffMagic, 4) == 0)
-        return DetectRiff(file, layout, pstrNote);
+    if (IsStartCode(b, kPackStartCode)) return FileKindSystem;
+    if (std::memcmp(b, kRiffMagic, 4) == 0) return DetectRiff(file, layout, pstrNote);
     if (std::memcmp(b, kId3Magic, 3) == 0) {
         const FileKind kind = DetectId3Tagged(file, layout);
         if (kind == FileKindNotMpeg) file.Seek(4, CFile::begin);
@@ -147,9 +144,9 @@ std::string FormatNotMpegReport(const unsigned char abFirst[4], const std::strin
     std::memcpy(szText, abFirst, 4);
     szText[4] = '\0';
     char szReport[128];
-    std::snprintf(szReport, sizeof szReport, "%s\n%s\n\nFound: \"%s\", $(%.2X %.2X %.2X %.2X)",
-                  "FATAL ERROR!", "The first bytes does not indicate a MPEG file!!", szText,
-                  abFirst[0], abFirst[1], abFirst[2], abFirst[3]);
+    std::snprintf(szReport, sizeof szReport, "%s\n%s\n\nFound: \"%s\", $(%.2X %.2X %.2X %.2X)", "FATAL ERROR!",
+                  "The first bytes does not indicate a MPEG file!!", szText, abFirst[0], abFirst[1], abFirst[2],
+                  abFirst[3]);
     std::string str = szReport;
     if (!strNote.empty()) str += "\n" + strNote;
     return str;

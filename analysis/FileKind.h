@@ -8,9 +8,9 @@ class CFile;
 struct StreamLayout;
 
 enum FileKind {
-    FileKindAudio,   // bare MPEG audio, or MPEG audio inside a RIFF file
-    FileKindVideo,   // bare MPEG video
-    FileKindSystem,  // MPEG system stream
+    FileKindAudio,      // bare MPEG audio, or MPEG audio inside a RIFF file
+    FileKindVideo,      // bare MPEG video
+    FileKindSystem,     // MPEG system stream
     FileKindTransport,  // MPEG-2 transport stream of 188-, 192- or 204-byte packets
     FileKindNotMpeg,
 };
@@ -28,8 +28,7 @@ enum FileKind {
 // A file that is none of these is a transport stream when the sync byte
 // stands at its first three packet starts; both offsets are then 0, the
 // start of the payloads that the transport analysis takes out of the packets.
-FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4],
-                        std::string* pstrNote = nullptr);
+FileKind DetectFileKind(CFile& file, StreamLayout& layout, unsigned char abFirst[4], std::string* pstrNote = nullptr);
 
 // The report shown for a file that is not MPEG; a note from DetectFileKind
 // goes on a line of its own at the end.

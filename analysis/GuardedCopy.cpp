@@ -52,7 +52,7 @@ void EnsureHandler() {
     std::call_once(s_once, InstallHandler);
 }
 
-} // namespace
+}  // namespace
 
 size_t GuardedCopy(void* pDst, const void* pSrc, size_t n) {
     EnsureHandler();

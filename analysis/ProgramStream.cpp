@@ -48,10 +48,9 @@ void Remember(SystemHeaderInfo& info, uint8_t nStreamId, int nSubStreamId, int64
     info.vStreams.push_back({nStreamId, nSubStreamId, nOffset});
 }
 
-} // namespace
+}  // namespace
 
-void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& report,
-                       SystemHeaderInfo& info) {
+void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& report, SystemHeaderInfo& info) {
     info.nPackForm = 2;
     info.bSystemHeader = 0;
     const int64_t nStart = static_cast<int64_t>(file.GetPosition()) - 4;
@@ -81,12 +80,9 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
         if (nCode == 0xBA) {
             ++nPacks;
             const int nForm = n > 4 ? PackHeaderForm(ab[4]) : 0;
-            if (nForm == 2 && n == sizeof ab)
-                nPos += Mpeg2PackHeaderLength(ab[13]);
-            else if (nForm == 1)
-                nPos += 12;
-            else
-                nPos += 4;  // not a pack header we know: look for the next one
+            if (nForm == 2 && n == sizeof ab) nPos += Mpeg2PackHeaderLength(ab[13]);
+            else if (nForm == 1) nPos += 12;
+            else nPos += 4;  // not a pack header we know: look for the next one
             continue;
         }
         if (n < 6) break;
@@ -120,8 +116,7 @@ void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& 
                     nSubStreamId = vPacket[static_cast<size_t>(nHeader)];
             } else if (nHeader >= 0) {
                 info.bAudioFound = 1;
-                layout.m_nAudioOffset = AudioDataOffset(vPacket, static_cast<size_t>(nHeader),
-                                                        nPacket + 6 + nHeader);
+                layout.m_nAudioOffset = AudioDataOffset(vPacket, static_cast<size_t>(nHeader), nPacket + 6 + nHeader);
             } else if (report && !bReported) {
                 // Once: the walk may meet hundreds of packets, each a message box.
                 report("ERROR in audio packet header!");

@@ -21,5 +21,4 @@ constexpr uint64_t kProgramStreamWalkLimit = 2 * 1024 * 1024;
 // MPEG video (0xE0 to 0xEF) packets; records every stream met until both are
 // found and 64 packs more. The first rejected audio packet header is reported, with the text
 // of an MPEG-1 stream; the walk goes on.
-void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& report,
-                       SystemHeaderInfo& info);
+void WalkProgramStream(CFile& file, StreamLayout& layout, const ReportFunction& report, SystemHeaderInfo& info);

@@ -37,24 +37,19 @@ const char* FormatName(uint16_t nTag) {
 void AppendFormat(std::string& str, const char* pszWhat, uint16_t nTag) {
     char sz[64];
     const char* pszName = FormatName(nTag);
-    if (pszName)
-        std::snprintf(sz, sizeof sz, "%s 0x%04X (%s)", pszWhat, nTag, pszName);
-    else
-        std::snprintf(sz, sizeof sz, "%s 0x%04X", pszWhat, nTag);
+    if (pszName) std::snprintf(sz, sizeof sz, "%s 0x%04X (%s)", pszWhat, nTag, pszName);
+    else std::snprintf(sz, sizeof sz, "%s 0x%04X", pszWhat, nTag);
     str += sz;
 }
 
-} // namespace
+}  // namespace
 
 RiffLayout WalkRiffChunks(const unsigned char* p, size_t n) {
     RiffLayout riff;
     if (n < 12 || std::memcmp(p, "RIFF", 4) != 0) return riff;
-    if (std::memcmp(p + 8, "WAVE", 4) == 0)
-        riff.nForm = RiffFormWave;
-    else if (std::memcmp(p + 8, "CDXA", 4) == 0)
-        riff.nForm = RiffFormCdxa;
-    else
-        return riff;
+    if (std::memcmp(p + 8, "WAVE", 4) == 0) riff.nForm = RiffFormWave;
+    else if (std::memcmp(p + 8, "CDXA", 4) == 0) riff.nForm = RiffFormCdxa;
+    else return riff;
     uint64_t i = 12;
     while (i + 8 <= n) {
         const unsigned char* pChunk = p + i;
@@ -65,8 +60,7 @@ RiffLayout WalkRiffChunks(const unsigned char* p, size_t n) {
             riff.nDataSize = nSize;
             return riff;
         }
-        if (riff.nForm == RiffFormWave && std::memcmp(pChunk, "fmt ", 4) == 0 && nSize >= 2 &&
-            i + 8 + 2 <= n) {
+        if (riff.nForm == RiffFormWave && std::memcmp(pChunk, "fmt ", 4) == 0 && nSize >= 2 && i + 8 + 2 <= n) {
             riff.bFormat = true;
             riff.nFormatTag = Le16(pChunk + 8);
             // WAVEFORMATEXTENSIBLE: the subformat GUID begins 24 bytes into the chunk.

@@ -11,12 +11,12 @@ enum RiffForm { RiffFormOther, RiffFormWave, RiffFormCdxa };
 
 struct RiffLayout {
     RiffForm nForm = RiffFormOther;
-    bool bFormat = false;       // a WAVE fmt chunk was read
-    uint16_t nFormatTag = 0;    // its format tag
-    uint16_t nSubFormat = 0;    // for the extensible tag 0xFFFE: the first two bytes of the subformat
-    bool bData = false;         // the data chunk's header was reached
-    uint64_t nDataOffset = 0;   // file offset of the data chunk's first byte
-    uint64_t nDataSize = 0;     // as its header gives it; a cut file holds less
+    bool bFormat = false;      // a WAVE fmt chunk was read
+    uint16_t nFormatTag = 0;   // its format tag
+    uint16_t nSubFormat = 0;   // for the extensible tag 0xFFFE: the first two bytes of the subformat
+    bool bData = false;        // the data chunk's header was reached
+    uint64_t nDataOffset = 0;  // file offset of the data chunk's first byte
+    uint64_t nDataSize = 0;    // as its header gives it; a cut file holds less
 };
 
 // Walks the chunks of the file's first bytes p[0..n) (id, little-endian size,

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "SequenceExtension.h"
 
-
 bool DecodeSequenceExtension(const unsigned char ab[6], SequenceExtensionInfo& ext) {
     if ((ab[0] >> 4) != 1) return false;
     ext.nProfileLevel = static_cast<uint8_t>(((ab[0] & 0x0F) << 4) | (ab[1] >> 4));

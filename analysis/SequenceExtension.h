@@ -6,15 +6,15 @@
 #include <cstdint>
 
 struct SequenceExtensionInfo {
-    uint8_t nProfileLevel = 0;     // profile_and_level_indication
-    bool bProgressive = false;     // progressive_sequence
-    uint8_t nChromaFormat = 0;     // 1 4:2:0, 2 4:2:2, 3 4:4:4
-    uint8_t nHorizontalExt = 0;    // 2 bits above the header's 12
-    uint8_t nVerticalExt = 0;      // 2 bits above the header's 12
-    uint16_t nBitRateExt = 0;      // 12 bits above the header's 18
-    uint8_t nVbvExt = 0;           // 8 bits above the header's 10
+    uint8_t nProfileLevel = 0;   // profile_and_level_indication
+    bool bProgressive = false;   // progressive_sequence
+    uint8_t nChromaFormat = 0;   // 1 4:2:0, 2 4:2:2, 3 4:4:4
+    uint8_t nHorizontalExt = 0;  // 2 bits above the header's 12
+    uint8_t nVerticalExt = 0;    // 2 bits above the header's 12
+    uint16_t nBitRateExt = 0;    // 12 bits above the header's 18
+    uint8_t nVbvExt = 0;         // 8 bits above the header's 10
     bool bLowDelay = false;
-    uint8_t nFrameRateExtN = 0;    // frame rate x (n + 1) / (d + 1)
+    uint8_t nFrameRateExtN = 0;  // frame rate x (n + 1) / (d + 1)
     uint8_t nFrameRateExtD = 0;
 };
 

@@ -35,7 +35,7 @@ std::string ReadUserData(CReader& file) {
     return std::string(reinterpret_cast<const char*>(ab), nText);
 }
 
-} // namespace
+}  // namespace
 
 void ReadSequenceHeader(CReader& file, const StreamLayout& layout, SequenceHeaderInfo& info) {
     file.Seek(layout.m_nVideoOffset, CReader::begin);
@@ -46,10 +46,8 @@ void ReadSequenceHeader(CReader& file, const StreamLayout& layout, SequenceHeade
     unsigned char abNext[4] = {};
     file.Read(abNext, 4);
     uint8_t nCode;
-    if (IsStartCode(abNext, abNext[3]))
-        nCode = abNext[3];
-    else
-        nCode = FindAnyStartCode(file);
+    if (IsStartCode(abNext, abNext[3])) nCode = abNext[3];
+    else nCode = FindAnyStartCode(file);
 
     // MPEG-2: the extension's high bits belong to the header's values.
     info.bExtension = 0;

@@ -12,23 +12,23 @@ class CReader;
 struct StreamLayout;
 
 struct SequenceHeaderInfo {
-    int bUserData = 0;                  // user data follow the header
-    unsigned char abHeader[8] = {};     // the eight bytes after 00 00 01 B3
+    int bUserData = 0;               // user data follow the header
+    unsigned char abHeader[8] = {};  // the eight bytes after 00 00 01 B3
     // Decoded from abHeader, with the high bits of a sequence extension
     // (all zero without one).
-    unsigned nWidth = 0;                // horizontal_size_value (+ extension << 12)
-    unsigned nHeight = 0;               // vertical_size_value (+ extension << 12)
-    unsigned nFrameRateCode = 0;        // frame_rate_code, 0 to 15
-    uint32_t nBitRateValue = 0;         // bit_rate_value (+ extension << 18), in units of 400 bit/s
-    unsigned nVbvValue = 0;             // vbv_buffer_size_value (+ extension << 10), in units of 16 kbit
-    bool bConstrained = false;          // constrained_parameters_flag
-    bool bLoadIntraMatrix = false;      // load_intra_quantiser_matrix
-    double dBitRate = 0.0;              // Mbit/s
-    std::string strUserData;            // bytes taken as characters
+    unsigned nWidth = 0;            // horizontal_size_value (+ extension << 12)
+    unsigned nHeight = 0;           // vertical_size_value (+ extension << 12)
+    unsigned nFrameRateCode = 0;    // frame_rate_code, 0 to 15
+    uint32_t nBitRateValue = 0;     // bit_rate_value (+ extension << 18), in units of 400 bit/s
+    unsigned nVbvValue = 0;         // vbv_buffer_size_value (+ extension << 10), in units of 16 kbit
+    bool bConstrained = false;      // constrained_parameters_flag
+    bool bLoadIntraMatrix = false;  // load_intra_quantiser_matrix
+    double dBitRate = 0.0;          // Mbit/s
+    std::string strUserData;        // bytes taken as characters
     // The texts the Video page exchanges with its controls.
     std::string strWidth;
     std::string strHeight;
-    std::string strFrameRate;           // kept from an earlier run for codes outside 1 to 8
+    std::string strFrameRate;  // kept from an earlier run for codes outside 1 to 8
     std::string strBitRate;
     std::string strVbvSize;
     // MPEG-2: the sequence extension that follows the header, whose high bits

@@ -32,7 +32,7 @@ int FindPrefixPlain(const unsigned char* b, uint32_t nFrom, uint32_t nEnd, uint3
 // nCarry tells whether the last byte of the previous chunk was zero.
 template <typename ByteMask>
 inline __attribute__((always_inline)) int FindPrefixChunked(const unsigned char* b, uint32_t nFrom, uint32_t n,
-                                                        ByteMask byteMask) {
+                                                            ByteMask byteMask) {
     uint32_t i = nFrom;
     uint64_t nCarry = 0;
     for (; i + 64 <= n; i += 64) {
@@ -74,8 +74,9 @@ inline __attribute__((target("avx2"), always_inline)) uint64_t ByteMaskAvx2(cons
 }
 
 __attribute__((target("avx2"))) int FindPrefixAvx2(const unsigned char* b, uint32_t nFrom, uint32_t n) {
-    return FindPrefixChunked(b, nFrom, n, [](const unsigned char* q, char cValue)
-                                              __attribute__((target("avx2"))) { return ByteMaskAvx2(q, cValue); });
+    return FindPrefixChunked(
+        b, nFrom, n,
+        [](const unsigned char* q, char cValue) __attribute__((target("avx2"))) { return ByteMaskAvx2(q, cValue); });
 }
 
 using FindPrefixFn = int (*)(const unsigned char*, uint32_t, uint32_t);
@@ -150,7 +151,8 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode) {
         const unsigned char* b = file.View(kBlockSize, n);
         if (b == nullptr) break;
         ViewScan<Accept> scan{b, n, &bAccept, -1, false, 0};
-        if (file.ViewIsMapped() ? !GuardedRun(b, n, ViewScan<Accept>::Run, &scan) : (ViewScan<Accept>::Run(&scan), false)) {
+        if (file.ViewIsMapped() ? !GuardedRun(b, n, ViewScan<Accept>::Run, &scan)
+                                : (ViewScan<Accept>::Run(&scan), false)) {
             file.ViewFailed();  // the file shrank: read on through the buffer
             continue;
         }
@@ -172,19 +174,28 @@ bool SearchStartCode(CReader& reader, Accept bAccept, uint8_t& nCode) {
     return SearchBlocks(reader, bAccept, nCode, nullptr);
 }
 
-} // namespace
+}  // namespace
 
 uint8_t FindStreamStartCode(CReader& file) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode) ? nCode : 0;
+    return SearchStartCode(
+               file, [](uint8_t c) { return c >= kFirstStreamCode; }, nCode)
+               ? nCode
+               : 0;
 }
 
 int FindGivenStartCode(CReader& file, uint8_t nWanted) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [nWanted](uint8_t c) { return c == nWanted; }, nCode) ? 1 : 0;
+    return SearchStartCode(
+               file, [nWanted](uint8_t c) { return c == nWanted; }, nCode)
+               ? 1
+               : 0;
 }
 
 uint8_t FindAnyStartCode(CReader& file) {
     uint8_t nCode = 0;
-    return SearchStartCode(file, [](uint8_t) { return true; }, nCode) ? nCode : 0;
+    return SearchStartCode(
+               file, [](uint8_t) { return true; }, nCode)
+               ? nCode
+               : 0;
 }

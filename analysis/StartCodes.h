@@ -37,6 +37,5 @@ constexpr bool HasNoPesHeader(uint8_t nCode) {
 
 // Whether the four bytes at b are 00 00 01 and nCode.
 constexpr bool IsStartCode(const unsigned char* b, uint8_t nCode) {
-    return b[0] == kStartCodePrefix[0] && b[1] == kStartCodePrefix[1] && b[2] == kStartCodePrefix[2] &&
-           b[3] == nCode;
+    return b[0] == kStartCodePrefix[0] && b[1] == kStartCodePrefix[1] && b[2] == kStartCodePrefix[2] && b[3] == nCode;
 }

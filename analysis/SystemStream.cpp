@@ -38,8 +38,8 @@ bool ParseAudioPacketHeader(CFile& file) {
 void DecodeSystemHeader(const unsigned char h[8], SystemHeaderInfo& info) {
     const int32_t nHeaderLength = (static_cast<int32_t>(h[0]) << 8) | h[1];
     info.nStreamCount = (nHeaderLength - 6) / 3;
-    const uint32_t nRateBound = (static_cast<uint32_t>(h[2] & 0x7F) << 15) |
-                                (static_cast<uint32_t>(h[3]) << 7) | (h[4] >> 1);
+    const uint32_t nRateBound =
+        (static_cast<uint32_t>(h[2] & 0x7F) << 15) | (static_cast<uint32_t>(h[3]) << 7) | (h[4] >> 1);
     info.dRateBound = static_cast<double>(nRateBound * 400u) * 0.000001;
     info.nAudioBound = h[5] >> 2;
     info.bFixed = (h[5] >> 1) & 1;

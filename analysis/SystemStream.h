@@ -13,8 +13,8 @@ struct StreamLayout;
 // A stream met by the packet walk of an MPEG-2 program stream.
 struct ProgramStreamEntry {
     uint8_t nStreamId = 0;
-    int nSubStreamId = -1;     // private stream 1: the first data byte; -1 for other streams
-    int64_t nPacketOffset = 0; // the first packet's start code
+    int nSubStreamId = -1;      // private stream 1: the first data byte; -1 for other streams
+    int64_t nPacketOffset = 0;  // the first packet's start code
 };
 
 struct SystemHeaderInfo {
@@ -26,10 +26,10 @@ struct SystemHeaderInfo {
     int bAudioLock = 0;
     int bVideoLock = 0;
     unsigned nVideoBound = 0;
-    int bAudioFound = 0;       // m_nAudioOffset was set
-    int bVideoFound = 0;       // m_nVideoOffset was set
-    int nPackForm = 1;         // 1 MPEG-1 system stream, 2 MPEG-2 program stream
-    int bSystemHeader = 1;     // a system header was read (MPEG-2: found in the first pack)
+    int bAudioFound = 0;                       // m_nAudioOffset was set
+    int bVideoFound = 0;                       // m_nVideoOffset was set
+    int nPackForm = 1;                         // 1 MPEG-1 system stream, 2 MPEG-2 program stream
+    int bSystemHeader = 1;                     // a system header was read (MPEG-2: found in the first pack)
     std::vector<ProgramStreamEntry> vStreams;  // MPEG-2: the streams met, in order
 };
 

@@ -21,7 +21,7 @@ const char* const kFrameRateTexts[9] = {
 };
 const double kFrameRateValues[9] = {0, 24000.0 / 1001, 24, 25, 30000.0 / 1001, 30, 50, 60000.0 / 1001, 60};
 
-} // namespace
+}  // namespace
 
 std::string MbitPerSecondText(double dMbitPerSecond) { return Format("%.3f Mbit/s", dMbitPerSecond); }
 
@@ -93,9 +93,8 @@ double FrameRateValue(unsigned nFrameRateCode, unsigned nExtN, unsigned nExtD) {
 
 std::string ProfileLevelText(uint8_t nProfileLevel) {
     static const char* const kProfiles[8] = {nullptr, "High", "Spatial", "SNR", "Main", "Simple", nullptr, nullptr};
-    static const char* const kLevels[16] = {nullptr, nullptr, nullptr, nullptr, "High", nullptr, "High 1440",
-                                            nullptr, "Main", nullptr, "Low", nullptr, nullptr, nullptr,
-                                            nullptr, nullptr};
+    static const char* const kLevels[16] = {nullptr, nullptr, nullptr, nullptr, "High",  nullptr, "High 1440", nullptr,
+                                            "Main",  nullptr, "Low",   nullptr, nullptr, nullptr, nullptr,     nullptr};
     char sz[32];
     if (nProfileLevel & 0x80) {
         // The escape range: 4:2:2 and multi-view profiles.
@@ -126,10 +125,22 @@ const char* ChromaFormatText(uint8_t nChromaFormat) {
 }
 
 const char* AspectRatioText(bool bMpeg2, uint8_t nCode) {
-    static const char* const kPelAspect[16] = {
-        "forbidden", "1.0000 (square)", "0.6735", "0.7031 (16:9, 625 lines)", "0.7615", "0.8055",
-        "0.8437 (16:9, 525 lines)", "0.8935", "0.9157 (4:3, 625 lines)", "0.9815", "1.0255", "1.0695",
-        "1.0950 (4:3, 525 lines)", "1.1575", "1.2015", "reserved"};
+    static const char* const kPelAspect[16] = {"forbidden",
+                                               "1.0000 (square)",
+                                               "0.6735",
+                                               "0.7031 (16:9, 625 lines)",
+                                               "0.7615",
+                                               "0.8055",
+                                               "0.8437 (16:9, 525 lines)",
+                                               "0.8935",
+                                               "0.9157 (4:3, 625 lines)",
+                                               "0.9815",
+                                               "1.0255",
+                                               "1.0695",
+                                               "1.0950 (4:3, 525 lines)",
+                                               "1.1575",
+                                               "1.2015",
+                                               "reserved"};
     static const char* const kDisplayAspect[5] = {"forbidden", "square pels", "4:3", "16:9", "2.21:1"};
     nCode &= 0x0F;
     if (!bMpeg2) return kPelAspect[nCode];

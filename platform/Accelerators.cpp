@@ -9,7 +9,7 @@ std::map<int, std::vector<AcceleratorKey>>& Tables() {
     static std::map<int, std::vector<AcceleratorKey>> tables;
     return tables;
 }
-} // namespace
+}  // namespace
 
 void RegisterAcceleratorTable(int nID, std::vector<AcceleratorKey> keys) { Tables()[nID] = std::move(keys); }
 

@@ -42,7 +42,7 @@ QAccessibleInterface* PaintedAreaFactory(const QString& strClass, QObject* pObje
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void RegisterAccessibleTexts(int nTemplateID, std::vector<AccessibleLabel> labels,
                              std::vector<AccessibleDescription> descriptions) {

@@ -52,7 +52,8 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF crColor) {
 int CDC::FillRect(LPCRECT lpRect, CBrush* pBrush) {
     CRect r(*lpRect);
     if (m_pPainter && pBrush && !r.IsRectEmpty())
-        m_pPainter->fillRect(QRect(int(r.left), int(r.top), int(r.Width()), int(r.Height())), ToQColor(pBrush->GetColor()));
+        m_pPainter->fillRect(QRect(int(r.left), int(r.top), int(r.Width()), int(r.Height())),
+                             ToQColor(pBrush->GetColor()));
     return 1;
 }
 

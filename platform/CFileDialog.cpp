@@ -8,8 +8,8 @@
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
                          LPCTSTR lpszFilter, CWnd* pParentWnd)
-    : m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt), m_strFileName(lpszFileName),
-      m_dwFlags(dwFlags), m_nameFilters(NameFilters(lpszFilter)), m_pParentWnd(pParentWnd) {}
+    : m_bOpenFileDialog(bOpenFileDialog), m_strDefExt(lpszDefExt), m_strFileName(lpszFileName), m_dwFlags(dwFlags),
+      m_nameFilters(NameFilters(lpszFilter)), m_pParentWnd(pParentWnd) {}
 
 QStringList CFileDialog::NameFilters(LPCTSTR lpszFilter) {
     QStringList filters;

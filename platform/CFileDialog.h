@@ -15,8 +15,8 @@ class CWnd;
 class CFileDialog : public CObject {
 public:
     // No parent: the main window owns the dialog.
-    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr,
-                DWORD dwFlags = 0, LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
+    CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt = nullptr, LPCTSTR lpszFileName = nullptr, DWORD dwFlags = 0,
+                LPCTSTR lpszFilter = nullptr, CWnd* pParentWnd = nullptr);
 
     // IDOK or IDCANCEL.
     virtual INT_PTR DoModal();

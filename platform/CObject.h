@@ -20,7 +20,9 @@ struct CRuntimeClass {
 
 // The creation function of a dynamically creatable class T.
 template <class T>
-CObject* CreateObjectOf() { return new T; }
+CObject* CreateObjectOf() {
+    return new T;
+}
 
 class CObject {
 public:

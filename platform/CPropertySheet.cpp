@@ -29,7 +29,7 @@ struct Busy {
     ~Busy() { --m_n; }
     int& m_n;
 };
-} // namespace
+}  // namespace
 
 CPropertySheet::CPropertySheet(LPCTSTR pszCaption, CWnd* pParentWnd, UINT iSelectPage)
     : m_strCaption(pszCaption), m_pParentWnd(pParentWnd), m_nStartPage(int(iSelectPage)) {
@@ -186,8 +186,8 @@ INT_PTR CPropertySheet::DoModal() {
     // An ordinary top-level window that the window manager can minimise; the
     // sheet runs its own loop rather than blocking other windows of the
     // program (the help window stays usable beside it).
-    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                           Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(m_strCaption.ToQString());
     dialog->setFont(SheetFont());
     AttachWidget(dialog, 0);
@@ -201,15 +201,17 @@ INT_PTR CPropertySheet::DoModal() {
         if (!m_nBusy && n >= 0) Activate(n);
     });
     // Ctrl+PageDown and Ctrl+PageUp move between tabs like Ctrl+Tab.
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), dialog), &QShortcut::activated,
-                     dialog, [this] { MoveTab(1); });
-    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), dialog), &QShortcut::activated,
-                     dialog, [this] { MoveTab(-1); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), dialog), &QShortcut::activated, dialog,
+                     [this] { MoveTab(1); });
+    QObject::connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), dialog), &QShortcut::activated, dialog,
+                     [this] { MoveTab(-1); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    struct { int nID; const char* pszText; } kButtons[] = {
-        {IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {ID_HELP, "Help"}};
+    struct {
+        int nID;
+        const char* pszText;
+    } kButtons[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}, {ID_APPLY_NOW, "&Apply"}, {ID_HELP, "Help"}};
     for (const auto& b : kButtons) {
         if (b.nID == ID_HELP && !m_bHasHelp) continue;
         auto* button = new QPushButton(QString::fromUtf8(b.pszText), dialog);

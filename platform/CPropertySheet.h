@@ -71,9 +71,9 @@ private:
     CWnd* m_pParentWnd;
     std::vector<CPropertyPage*> m_pages;
     int m_nStartPage;
-    int m_nActive = -1;          // while displayed
-    bool m_bDisplayed = false;   // tabs are live
+    int m_nActive = -1;         // while displayed
+    bool m_bDisplayed = false;  // tabs are live
     bool m_bHasHelp;
-    int m_nBusy = 0;             // tab changes of our own, not the user's
+    int m_nBusy = 0;  // tab changes of our own, not the user's
     QTabWidget* m_pTabs = nullptr;
 };

@@ -10,13 +10,9 @@ CString CString::FromLatin1(const std::string& bytes) {
     return CString(QString::fromLatin1(bytes.data(), qsizetype(bytes.size())).toStdString());
 }
 
-CString CString::FromQString(const QString& str) {
-    return CString(str.toStdString());
-}
+CString CString::FromQString(const QString& str) { return CString(str.toStdString()); }
 
-QString CString::ToQString() const {
-    return QString::fromUtf8(m_str.data(), qsizetype(m_str.size()));
-}
+QString CString::ToQString() const { return QString::fromUtf8(m_str.data(), qsizetype(m_str.size())); }
 
 std::string CString::ToLatin1() const {
     QByteArray bytes = ToQString().toLatin1();

@@ -25,10 +25,22 @@ public:
     // printf formatting.
     void Format(LPCTSTR pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
-    CString& operator=(LPCTSTR psz) { m_str = psz ? psz : ""; return *this; }
-    CString& operator+=(LPCTSTR psz) { if (psz) m_str += psz; return *this; }
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-    CString& operator+=(char ch) { m_str += ch; return *this; }
+    CString& operator=(LPCTSTR psz) {
+        m_str = psz ? psz : "";
+        return *this;
+    }
+    CString& operator+=(LPCTSTR psz) {
+        if (psz) m_str += psz;
+        return *this;
+    }
+    CString& operator+=(const CString& s) {
+        m_str += s.m_str;
+        return *this;
+    }
+    CString& operator+=(char ch) {
+        m_str += ch;
+        return *this;
+    }
     friend CString operator+(const CString& a, const CString& b) { return CString(a.m_str + b.m_str); }
     friend CString operator+(const CString& a, LPCTSTR b) { return CString(a.m_str + (b ? b : "")); }
     bool operator==(const CString& o) const { return m_str == o.m_str; }

@@ -25,15 +25,14 @@
 namespace {
 CWinApp* g_pApp = nullptr;
 
-const char kUsage[] =
-    "Usage: " ORVANE_PROGRAM_NAME " [FILE]\n"
-    "Shows the technical properties of an MPEG audio, video or system stream file.\n"
-    "FILE may contain blanks unquoted; '" ORVANE_PROGRAM_NAME " -- NAME' opens a file whose name\n"
-    "begins with a dash.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n";
-} // namespace
+const char kUsage[] = "Usage: " ORVANE_PROGRAM_NAME " [FILE]\n"
+                      "Shows the technical properties of an MPEG audio, video or system stream file.\n"
+                      "FILE may contain blanks unquoted; '" ORVANE_PROGRAM_NAME " -- NAME' opens a file whose name\n"
+                      "begins with a dash.\n"
+                      "\n"
+                      "  --help     show this help and exit\n"
+                      "  --version  show the version and exit\n";
+}  // namespace
 
 // The program file's name as it was built, whatever the file is called now:
 // the name the desktop file, the window class and the boxes go by.

@@ -2,8 +2,8 @@
 #include "CWnd.h"
 
 #include "CDataExchange.h"
-#include "FitLabelText.h"
 #include "DropFiles.h"
+#include "FitLabelText.h"
 #include "ModalSeam.h"
 #include "UncoverPaints.h"
 
@@ -166,9 +166,7 @@ void CWnd::OnDestroy() { Default(); }
 
 CWnd* CWnd::GetPaintingWindow() { return g_pPaintingWnd; }
 
-bool CWnd::RememberPaintReport(const std::string& strText) {
-    return m_paintReports.insert(strText).second;
-}
+bool CWnd::RememberPaintReport(const std::string& strText) { return m_paintReports.insert(strText).second; }
 
 void CWnd::HandlePaint() {
     CWnd* pOuter = g_pPaintingWnd;

@@ -34,10 +34,8 @@ QWidget* CreateStatic(const DialogControl& c, QWidget* parent, QRect& place) {
         if (!pixmap.isNull()) place.setSize(pixmap.size());
         return label;
     }
-    case SS_ETCHEDHORZ:
-        return new EtchedLine(parent);
-    case SS_GRAYFRAME:
-        return new GreyFrame((c.dwExStyle & WS_EX_STATICEDGE) != 0, parent);
+    case SS_ETCHEDHORZ: return new EtchedLine(parent);
+    case SS_GRAYFRAME: return new GreyFrame((c.dwExStyle & WS_EX_STATICEDGE) != 0, parent);
     default: {
         auto* label = new QLabel(QString::fromUtf8(c.pszText), parent);
         label->setTextFormat(Qt::PlainText);
@@ -52,8 +50,7 @@ QWidget* CreateStatic(const DialogControl& c, QWidget* parent, QRect& place) {
 }
 
 QWidget* CreateButton(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
-    if ((c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX)
-        return new GroupBox(QString::fromUtf8(c.pszText), parent);
+    if ((c.dwStyle & BS_TYPEMASK) == BS_GROUPBOX) return new GroupBox(QString::fromUtf8(c.pszText), parent);
     auto* button = new QPushButton(QString::fromUtf8(c.pszText), parent);
     int nID = c.nID;
     // Return on the focused button presses it; elsewhere Return is the
@@ -91,7 +88,7 @@ QWidget* CreateEdit(const DialogControl& c, QWidget* parent) {
     return edit;
 }
 
-} // namespace
+}  // namespace
 
 std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const DialogUnits& units) {
     QWidget* parent = pDialog->GetWidget();
@@ -117,9 +114,9 @@ std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const
     // undo what the control just showed. A static text is drawn that way
     // whatever its extended style, so the lines of a frame under it stop at
     // its rectangle instead of striking through its text.
-    bool bTextOrPush = (c.nClass == ControlClass::Static && qobject_cast<QLabel*>(w) &&
-                        (c.dwStyle & SS_TYPEMASK) != SS_BITMAP) ||
-                       qobject_cast<QPushButton*>(w);
+    bool bTextOrPush =
+        (c.nClass == ControlClass::Static && qobject_cast<QLabel*>(w) && (c.dwStyle & SS_TYPEMASK) != SS_BITMAP) ||
+        qobject_cast<QPushButton*>(w);
     if (bTextOrPush) {
         w->setBackgroundRole(QPalette::Window);
         w->setAutoFillBackground(true);

@@ -12,12 +12,12 @@ enum class ControlClass { Static, Button, Edit };
 
 struct DialogControl {
     ControlClass nClass;
-    int nID;               // IDC_STATIC for statics the code never addresses
-    LPCTSTR pszText;       // empty for none
+    int nID;          // IDC_STATIC for statics the code never addresses
+    LPCTSTR pszText;  // empty for none
     int x, y, cx, cy;
     DWORD dwStyle;
     DWORD dwExStyle = 0;
-    int nBitmap = 0;       // the bitmap resource of an SS_BITMAP static
+    int nBitmap = 0;  // the bitmap resource of an SS_BITMAP static
 };
 
 struct DialogTemplate {
@@ -27,9 +27,9 @@ struct DialogTemplate {
     DWORD dwStyle;
     LPCTSTR pszFaceName;
     int nPointSize;
-    bool bExtended;        // an extended template: weight, italic and charset given
-    int nWeight;           // 0 or 400: normal
+    bool bExtended;  // an extended template: weight, italic and charset given
+    int nWeight;     // 0 or 400: normal
     bool bItalic;
-    int nCharSet;          // 1: the default character set
+    int nCharSet;  // 1: the default character set
     std::span<const DialogControl> controls;
 };

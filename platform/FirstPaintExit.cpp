@@ -37,7 +37,7 @@ protected:
 private:
     QWidget* m_pWindow;
 };
-} // namespace
+}  // namespace
 
 void CloseAfterFirstPaint(QWidget* pWindow) {
     if (pWindow) pWindow->installEventFilter(new FirstPaintCloser(pWindow));

@@ -23,8 +23,8 @@ class CCmdTarget;
 
 struct MessageMapEntry {
     UINT nMessage = 0;
-    UINT nCode = 0;      // WM_COMMAND only
-    int nID = 0;         // WM_COMMAND only
+    UINT nCode = 0;  // WM_COMMAND only
+    int nID = 0;     // WM_COMMAND only
     std::function<LRESULT(CCmdTarget*, WPARAM, LPARAM)> invoke;
 };
 

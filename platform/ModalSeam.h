@@ -15,16 +15,16 @@
 class CWnd;
 
 struct MessageBoxRequest {
-    CWnd* pOwner;        // null: no owner
+    CWnd* pOwner;  // null: no owner
     CString strText;
     CString strCaption;
-    UINT nType;          // MB_OK, ... with an MB_ICON... value or none
+    UINT nType;  // MB_OK, ... with an MB_ICON... value or none
 };
 
 struct FileDialogRequest {
     CWnd* pOwner;
     BOOL bOpenFileDialog;
-    DWORD dwFlags;       // OFN_FILEMUSTEXIST: existing files only
+    DWORD dwFlags;            // OFN_FILEMUSTEXIST: existing files only
     QStringList nameFilters;  // Qt's form: "MPEG files (*.mp* *.dat *.vbs)"
     CString strDefExt;
     CString strFileName;

@@ -21,7 +21,7 @@ bool UserBusExists() {
     struct stat st {};
     return stat((std::string(pszRuntime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
-} // namespace
+}  // namespace
 
 void AvoidAutolaunchedSessionBus() {
     const char* pszAddress = std::getenv(kBusVariable);

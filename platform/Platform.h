@@ -2,12 +2,11 @@
 // Everything the application and its pages use of the window layer.
 #pragma once
 
-#include "AccessibleTexts.h"
 #include "Accelerators.h"
+#include "AccessibleTexts.h"
 #include "CBrush.h"
-#include "Clipboard.h"
-#include "CDataExchange.h"
 #include "CDC.h"
+#include "CDataExchange.h"
 #include "CDialog.h"
 #include "CFileDialog.h"
 #include "CFont.h"
@@ -18,6 +17,7 @@
 #include "CString.h"
 #include "CWinApp.h"
 #include "CWnd.h"
+#include "Clipboard.h"
 #include "DropFiles.h"
 #include "MessageMap.h"
 #include "Messages.h"

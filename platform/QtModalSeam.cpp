@@ -98,8 +98,7 @@ void QtModalSeam::ShowHelp(CWnd* pOwner) {
     QObject::connect(buttons, &QDialogButtonBox::rejected, help, &QWidget::close);
     layout->addWidget(buttons);
     // Escape closes it too, as it closes the boxes.
-    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), help), &QShortcut::activated, help,
-                     &QWidget::close);
+    QObject::connect(new QShortcut(QKeySequence(Qt::Key_Escape), help), &QShortcut::activated, help, &QWidget::close);
     // The sheet under it is painted again when it goes.
     QPointer<QWidget> pUnder = pOwnerWidget;
     QObject::connect(help, &QObject::destroyed, [pUnder] { RepaintUncovered(pUnder); });

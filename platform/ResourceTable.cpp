@@ -16,7 +16,7 @@ std::map<int, std::string>& Bitmaps() {
     static std::map<int, std::string> table;
     return table;
 }
-} // namespace
+}  // namespace
 
 void RegisterDialogTemplate(const DialogTemplate& tmpl) { Templates()[tmpl.nID] = &tmpl; }
 
@@ -55,7 +55,7 @@ std::string& AppIcon() {
     static std::string str;
     return str;
 }
-} // namespace
+}  // namespace
 
 void SetHelpPage(const char* pszUrl) { HelpPage() = pszUrl ? pszUrl : ""; }
 const char* GetHelpPage() { return HelpPage().c_str(); }

@@ -24,8 +24,7 @@ std::string AbsoluteFileName(const std::string& strName, const std::string& strD
     return dir + strName;
 }
 
-INT_PTR ShellExecute(CWnd*, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters, LPCTSTR lpDirectory,
-                     int) {
+INT_PTR ShellExecute(CWnd*, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters, LPCTSTR lpDirectory, int) {
     if (lpOperation && std::strcmp(lpOperation, "open") != 0) return SE_ERR_NOASSOC;
     if (lpParameters && *lpParameters) return SE_ERR_NOASSOC;
     if (!lpFile || !*lpFile) return SE_ERR_FNF;

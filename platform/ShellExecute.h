@@ -16,8 +16,8 @@ constexpr INT_PTR SE_ERR_NOASSOC = 31;
 
 // Above 32 on success. A relative name is taken from lpDirectory, or from the
 // current directory when that is empty; parameters are not supported.
-INT_PTR ShellExecute(CWnd* pWnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters,
-                     LPCTSTR lpDirectory, int nShowCmd);
+INT_PTR ShellExecute(CWnd* pWnd, LPCTSTR lpOperation, LPCTSTR lpFile, LPCTSTR lpParameters, LPCTSTR lpDirectory,
+                     int nShowCmd);
 
 // The absolute form of a name, against the directory (the current one when empty).
 std::string AbsoluteFileName(const std::string& strName, const std::string& strDirectory);

@@ -39,8 +39,7 @@ protected:
         case QEvent::WindowActivate:
             if (m_pWindow && m_pWindow->isVisible()) UpdateAll(m_pWindow);
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -107,7 +106,7 @@ void WatchVisibility(QWidget* pWindow) {
 }
 #endif
 
-} // namespace
+}  // namespace
 
 void RepaintWhenUncovered(QWidget* pWindow) {
     if (!pWindow) return;

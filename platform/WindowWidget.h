@@ -35,10 +35,8 @@ protected:
         if (m_pOwner) m_pOwner->HandlePaint();
     }
     void dragEnterEvent(QDragEnterEvent* e) override {
-        if (m_pOwner && m_pOwner->AcceptsDrops() && !LocalFilesOf(e->mimeData()).empty())
-            e->acceptProposedAction();
-        else
-            e->ignore();
+        if (m_pOwner && m_pOwner->AcceptsDrops() && !LocalFilesOf(e->mimeData()).empty()) e->acceptProposedAction();
+        else e->ignore();
     }
     void dragMoveEvent(QDragMoveEvent* e) override {
         if (m_pOwner && m_pOwner->AcceptsDrops()) e->acceptProposedAction();

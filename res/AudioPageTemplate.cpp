@@ -57,7 +57,7 @@ constexpr DialogControl kControls[] = {
     {ControlClass::Static, IDC_PROTECTION, "Protection bit", 72, 118, 42, 8, kIndicator},
     {ControlClass::Button, IDC_AUDIO_BAR_FRAME, "", 17, 4, 16, 143, kGroup},
 };
-} // namespace
+}  // namespace
 
-const DialogTemplate kAudioPageTemplate = {
-    IDD_AUDIO_PAGE, "Audio 01", 210, 154, kPage, "MS Sans Serif", 8, false, 0, false, 1, kControls};
+const DialogTemplate kAudioPageTemplate = {IDD_AUDIO_PAGE, "Audio 01", 210,   154, kPage,    "MS Sans Serif", 8,
+                                           false,          0,          false, 1,   kControls};

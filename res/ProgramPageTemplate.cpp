@@ -16,7 +16,7 @@ constexpr DialogControl kControls[] = {
     {ControlClass::Static, IDC_STATIC, "", 7, 137, 133, 10, kBitmap, 0, IDB_LOGO},
     {ControlClass::Button, IDC_PLAY, "Play", 7, 103, 38, 15, kButton | WS_DISABLED},
 };
-} // namespace
+}  // namespace
 
 const DialogTemplate kProgramPageTemplate = {
     IDD_PROGRAM_PAGE, "Program", 210, 154, kPage, "MS Sans Serif", 8, false, 0, false, 1, kControls};

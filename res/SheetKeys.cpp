@@ -9,10 +9,10 @@
 
 void RegisterSheetKeys() {
     RegisterAcceleratorTable(IDR_SHEET_KEYS, {
-        {"F1", ID_HELP},
-        {"Ctrl+Q", IDCANCEL},
-        {"Ctrl+W", IDCANCEL},
-        {"Ctrl+O", ID_FILE_OPEN},
-        {"Ctrl+C", ID_EDIT_COPY},
-    });
+                                                 {"F1", ID_HELP},
+                                                 {"Ctrl+Q", IDCANCEL},
+                                                 {"Ctrl+W", IDCANCEL},
+                                                 {"Ctrl+O", ID_FILE_OPEN},
+                                                 {"Ctrl+C", ID_EDIT_COPY},
+                                             });
 }

@@ -23,10 +23,10 @@ constexpr DialogControl kControls[] = {
     {ControlClass::Button, IDC_STATIC, "Bitrate", 39, 88, 91, 26, kGroup},
     {ControlClass::Static, IDC_STATIC, "# stream id's in header:", 112, 44, 74, 8, kText},
     {ControlClass::Edit, IDC_STREAM_COUNT, "", 188, 41, 15, 12, kReadOnlyEdit},
-    {ControlClass::Static, IDC_STATIC, "NOTE! In case of VideoCD, there\nis one header for each stream.", 96, 23, 107, 16,
-     kText},
+    {ControlClass::Static, IDC_STATIC, "NOTE! In case of VideoCD, there\nis one header for each stream.", 96, 23, 107,
+     16, kText},
 };
-} // namespace
+}  // namespace
 
-const DialogTemplate kSystemPageTemplate = {
-    IDD_SYSTEM_PAGE, "System", 210, 154, kPage, "MS Sans Serif", 8, false, 0, false, 1, kControls};
+const DialogTemplate kSystemPageTemplate = {IDD_SYSTEM_PAGE, "System", 210,   154, kPage,    "MS Sans Serif", 8,
+                                            false,           0,        false, 1,   kControls};

@@ -14,4 +14,4 @@ constexpr DWORD kGreyFrame = WS_CHILD | WS_VISIBLE | SS_GRAYFRAME;
 constexpr DWORD kButton = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kGroup = WS_CHILD | WS_VISIBLE | BS_GROUPBOX;
 constexpr DWORD kReadOnlyEdit = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL;
-} // namespace tmpl
+}  // namespace tmpl

@@ -26,7 +26,7 @@ constexpr DialogControl kControls[] = {
     {ControlClass::Button, IDC_STATIC, "Video bitrate", 39, 88, 89, 26, kGroup},
     {ControlClass::Static, IDC_VBV, "Static", 96, 47, 51, 8, kText},
 };
-} // namespace
+}  // namespace
 
-const DialogTemplate kVideoPageTemplate = {
-    IDD_VIDEO_PAGE, "Video 01", 210, 154, kPage, "MS Sans Serif", 8, true, 400, false, 1, kControls};
+const DialogTemplate kVideoPageTemplate = {IDD_VIDEO_PAGE, "Video 01", 210,   154, kPage,    "MS Sans Serif", 8,
+                                           true,           400,        false, 1,   kControls};

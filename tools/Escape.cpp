@@ -25,8 +25,7 @@ size_t Utf8SequenceAt(const std::string& str, size_t i, char32_t& nCodePoint) {
         if ((byte(i + k) & 0xC0) != 0x80) return 0;
         nCodePoint = (nCodePoint << 6) | (byte(i + k) & 0x3F);
     }
-    if (nCodePoint < nMin || nCodePoint > 0x10FFFF || (nCodePoint >= 0xD800 && nCodePoint <= 0xDFFF))
-        return 0;
+    if (nCodePoint < nMin || nCodePoint > 0x10FFFF || (nCodePoint >= 0xD800 && nCodePoint <= 0xDFFF)) return 0;
     return n;
 }
 

@@ -61,10 +61,8 @@ Json VideoPage(CReader& file, const StreamLayout& layout) {
     j["frameRateCode"] = info.nFrameRateCode;
     if (FrameRateText(info.nFrameRateCode)) {
         const auto [nNum, nDen] = kRates[info.nFrameRateCode];
-        if (nDen == 1)
-            j["frameRate"] = nNum;
-        else
-            j["frameRate"] = FrameRateValue(info.nFrameRateCode);
+        if (nDen == 1) j["frameRate"] = nNum;
+        else j["frameRate"] = FrameRateValue(info.nFrameRateCode);
         j["frameRateFraction"] = std::to_string(nNum) + "/" + std::to_string(nDen);
     } else {
         j["frameRate"] = nullptr;
@@ -93,10 +91,10 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
     j["header"] = HexBytes(abHeader, 4);
     j["valid"] = info.bValid;
     j["message"] = info.bValid ? Json(nullptr) : Json(static_cast<const char*>(kInvalidAudioHeaderText));
-    static const char* const kKeys[] = {"mpegVersion", "mpegVersionText", "layer", "layerText",
-                                        "bitrate", "bitrateText", "sampleRate", "sampleRateText",
-                                        "mode", "modeText", "bands", "copyright", "original",
-                                        "padding", "protectionBit"};
+    static const char* const kKeys[] = {"mpegVersion", "mpegVersionText", "layer",        "layerText",
+                                        "bitrate",     "bitrateText",     "sampleRate",   "sampleRateText",
+                                        "mode",        "modeText",        "bands",        "copyright",
+                                        "original",    "padding",         "protectionBit"};
     if (!info.bValid) {
         for (const char* pszKey : kKeys) j[pszKey] = nullptr;
         AddAudioDetails(j, info);
@@ -104,10 +102,8 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
     }
     static const char* const kMode[] = {"stereo", "jointStereo", "dualChannel", "mono"};
     static const int kSampleRates[3] = {44100, 48000, 32000};  // MPEG-1; halved for 2, quartered for 2.5
-    if (info.nCodingStd == CodingStd25)
-        j["mpegVersion"] = 2.5;
-    else
-        j["mpegVersion"] = info.nCodingStd == CodingStd1 ? 1 : 2;
+    if (info.nCodingStd == CodingStd25) j["mpegVersion"] = 2.5;
+    else j["mpegVersion"] = info.nCodingStd == CodingStd1 ? 1 : 2;
     j["mpegVersionText"] = CodingStdText(info.nCodingStd);
     j["layer"] = info.nLayer ? Json(info.nLayer) : Json(nullptr);
     j["layerText"] = NullOr(LayerText(info.nLayer));
@@ -116,8 +112,7 @@ Json AudioPage(CReader& file, const StreamLayout& layout) {
     j["bitrateText"] = KbitPerSecondText(info.nBitrate);
     if (info.nSampleFreqIndex < 3)
         j["sampleRate"] = kSampleRates[info.nSampleFreqIndex] >> static_cast<int>(info.nCodingStd);
-    else
-        j["sampleRate"] = nullptr;
+    else j["sampleRate"] = nullptr;
     j["sampleRateText"] = SampleFreqText(info.pszSampleFreq);
     j["mode"] = kMode[info.nMode];
     j["modeText"] = ModeText(info.nMode);
@@ -142,7 +137,7 @@ Json PayloadPage(const TransportPayload& payload, const StreamLayout& layout, bo
     return j;
 }
 
-} // namespace
+}  // namespace
 
 std::string Latin1ToUtf8(const std::string& strBytes) {
     std::string str;
@@ -165,8 +160,8 @@ FileReport UnopenedReport(const std::string& strName, const std::string& strErro
     // Every key in every file, null where it does not apply.
     j["file"] = strName;
     j["fileHex"] = IsValidUtf8(strName) ? Json(nullptr) : Json(HexBytes(strName));
-    for (const char* pszKey : {"path", "error", "kind", "container", "id3v2Tag", "firstBytes", "reportText",
-                               "system", "transport", "video", "audio"})
+    for (const char* pszKey : {"path", "error", "kind", "container", "id3v2Tag", "firstBytes", "reportText", "system",
+                               "transport", "video", "audio"})
         j[pszKey] = nullptr;
     if (!strError.empty()) {
         report.strError = strError;
@@ -178,8 +173,7 @@ FileReport UnopenedReport(const std::string& strName, const std::string& strErro
 FileReport ReportFile(const std::string& strName, const char* pszOpenName) {
     CFile file;
     CFileError error;
-    if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite,
-                   &error))
+    if (!file.Open(pszOpenName ? pszOpenName : strName.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error))
         return UnopenedReport(strName, error.strReason);
     FileReport report = UnopenedReport(strName, "");
     Json& j = report.json;

@@ -25,7 +25,7 @@ void Line(std::string& strOut, const char* pszLabel, const std::string& strValue
     strOut += '\n';
 }
 
-} // namespace
+}  // namespace
 
 void AddProgramStreams(Json& j, const SystemHeaderInfo& info) {
     if (info.nPackForm != 2) {
@@ -42,10 +42,8 @@ void AddProgramStreams(Json& j, const SystemHeaderInfo& info) {
     for (const ProgramStreamEntry& e : info.vStreams) {
         Json js;
         js["streamId"] = "0x" + Hex2(e.nStreamId);
-        if (e.nSubStreamId >= 0)
-            js["subStreamId"] = "0x" + Hex2(e.nSubStreamId);
-        else
-            js["subStreamId"] = nullptr;
+        if (e.nSubStreamId >= 0) js["subStreamId"] = "0x" + Hex2(e.nSubStreamId);
+        else js["subStreamId"] = nullptr;
         js["kind"] = StreamKindText(e.nStreamId, e.nSubStreamId);
         js["offset"] = e.nPacketOffset;
         jStreams.push_back(std::move(js));
@@ -77,8 +75,7 @@ void AddVideoDetails(Json& j, const SequenceHeaderInfo& info) {
 void AddAudioDetails(Json& j, const AudioHeaderInfo& info) {
     if (info.bValid && info.nLayer == 3 && info.nMode == ModeJointStereo)
         j["modeExtension"] = Layer3ModeExtensionText(info.nModeExtension);
-    else
-        j["modeExtension"] = nullptr;
+    else j["modeExtension"] = nullptr;
 }
 
 void ProgramStreamLines(std::string& s, const Json& j) {

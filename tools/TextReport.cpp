@@ -35,10 +35,12 @@ void SystemSection(std::string& s, const Json& j) {
     Line(s, "# stream id's in header:", NumberText(j["streamCount"].get<long>()));
     Line(s, "Audio_bound:", NumberText(j["audioBound"].get<long>()));
     Line(s, "Video_bound:", NumberText(j["videoBound"].get<long>()));
-    Line(s, "Flags:", Flags(j, {{"fixedBitrate", "Fixed bitrate"}, {"csps", "CSPS"},
-                                 {"audioLock", "Audio lock"}, {"videoLock", "Video lock"}}));
-    for (const auto& jMessage : j["messages"])
-        Line(s, "Message:", jMessage.get<std::string>());
+    Line(s, "Flags:",
+         Flags(j, {{"fixedBitrate", "Fixed bitrate"},
+                   {"csps", "CSPS"},
+                   {"audioLock", "Audio lock"},
+                   {"videoLock", "Video lock"}}));
+    for (const auto& jMessage : j["messages"]) Line(s, "Message:", jMessage.get<std::string>());
     ProgramStreamLines(s, j);
 }
 
@@ -50,10 +52,8 @@ void VideoSection(std::string& s, const Json& j, bool bDetails) {
     Line(s, "Video bitrate:", j["bitRateText"]);
     Line(s, "VBV buffer size:", j["vbvSizeText"]);
     Line(s, "Flags:", Flags(j, {{"loadMatrix", "Load matrix"}, {"csps", "CSPS"}}));
-    if (j["userData"].is_null())
-        Line(s, "User data:", "(none)");
-    else
-        Line(s, "User data:", std::string(1, '"').append(EscapeForTerminal(j["userData"])).append(1, '"'));
+    if (j["userData"].is_null()) Line(s, "User data:", "(none)");
+    else Line(s, "User data:", std::string(1, '"').append(EscapeForTerminal(j["userData"])).append(1, '"'));
     VideoDetailLines(s, j, bDetails);
 }
 
@@ -71,22 +71,24 @@ void AudioSection(std::string& s, const Json& j, bool bDetails) {
     std::string strMode = j["modeText"];
     if (!j["bands"].is_null()) strMode += ": " + BandsText(j["bands"].get<unsigned>());
     Line(s, "Mode:", AudioModeText(j, strMode, bDetails));
-    Line(s, "Flags:", Flags(j, {{"copyright", "Copyright"}, {"original", "Original"},
-                                 {"padding", "Padding"}, {"protectionBit", "Protection bit"}}));
+    Line(s, "Flags:",
+         Flags(j, {{"copyright", "Copyright"},
+                   {"original", "Original"},
+                   {"padding", "Padding"},
+                   {"protectionBit", "Protection bit"}}));
 }
 
 const char* KindText(const Json& jFile) {
-    static const char* const kKinds[][2] = {
-        {"audio", "MPEG audio"},
-        {"video", "MPEG video"},
-        {"system", "MPEG system stream"},
-        {"transport", "MPEG transport stream"}};
+    static const char* const kKinds[][2] = {{"audio", "MPEG audio"},
+                                            {"video", "MPEG video"},
+                                            {"system", "MPEG system stream"},
+                                            {"transport", "MPEG transport stream"}};
     for (const auto& kind : kKinds)
         if (jFile["kind"] == kind[0]) return kind[1];
     return "";
 }
 
-} // namespace
+}  // namespace
 
 std::string FormatTextReport(const Json& jFile, bool bDetails) {
     std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
@@ -103,13 +105,11 @@ std::string FormatTextReport(const Json& jFile, bool bDetails) {
 std::string FormatBriefReport(const Json& jFile) {
     std::string s = EscapeForTerminal(jFile["file"]) + ": " + KindText(jFile);
     if (jFile["container"] == "riff") s += " in a RIFF file";
-    if (const Json& j = jFile["system"]; !j.is_null())
-        s += ", " + j["rateBoundText"].get<std::string>();
+    if (const Json& j = jFile["system"]; !j.is_null()) s += ", " + j["rateBoundText"].get<std::string>();
     if (const Json& j = jFile["video"]; !j.is_null()) {
         s += "; video " + std::to_string(j["width"].get<unsigned>()) + " x " +
              std::to_string(j["height"].get<unsigned>());
-        if (!j["frameRateText"].get<std::string>().empty())
-            s += ", " + EscapeForTerminal(j["frameRateText"]);
+        if (!j["frameRateText"].get<std::string>().empty()) s += ", " + EscapeForTerminal(j["frameRateText"]);
         s += ", " + j["bitRateText"].get<std::string>();
     }
     if (const Json& j = jFile["audio"]; !j.is_null()) {
@@ -118,8 +118,8 @@ std::string FormatBriefReport(const Json& jFile) {
         } else {
             s += "; audio MPEG-" + j["mpegVersionText"].get<std::string>();
             if (!j["layerText"].is_null()) s += " layer " + j["layerText"].get<std::string>();
-            s += ", " + j["bitrateText"].get<std::string>() + ", " + j["sampleRateText"].get<std::string>() +
-                 ", " + j["modeText"].get<std::string>();
+            s += ", " + j["bitrateText"].get<std::string>() + ", " + j["sampleRateText"].get<std::string>() + ", " +
+                 j["modeText"].get<std::string>();
         }
     }
     return s;

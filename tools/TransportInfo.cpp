@@ -47,7 +47,8 @@ Json TransportJson(const TransportStreamInfo& info) {
     j["foundByPackets"] = info.bFallback != 0;
     j["videoPid"] = PidOrNull(TransportHasVideo(info), info.video.nPid);
     j["audioPid"] = PidOrNull(TransportHasAudio(info), info.audio.nPid);
-    j["reportText"] = !TransportHasVideo(info) && !TransportHasAudio(info) ? Json(FormatTransportReport(info)) : Json(nullptr);
+    j["reportText"] =
+        !TransportHasVideo(info) && !TransportHasAudio(info) ? Json(FormatTransportReport(info)) : Json(nullptr);
     return j;
 }
 

@@ -15,23 +15,22 @@
 
 namespace {
 
-const char kUsage[] =
-    "Usage: orvane-info [--json | --brief] [--] FILE...\n"
-    "Shows the technical properties of MPEG audio, video and system stream files.\n"
-    "A FILE of - is standard input (up to 256 MiB of it).\n"
-    "\n"
-    "      --json     print one JSON document with an object per file\n"
-    "      --brief    print one line per file: name, kind and the main values\n"
-    "      --details  also what the pages do not show: MPEG version, profile and\n"
-    "                 level, chroma format, scan, aspect ratio, variable bit rate,\n"
-    "                 the Layer III mode extension (text form only: the JSON\n"
-    "                 always holds them)\n"
-    "  -h, --help     show this help and exit\n"
-    "  -V, --version  show the version and exit\n"
-    "      --         end of the options: every later argument is a file\n"
-    "\n"
-    "Exit status: 0 when every file was reported, 1 when a file could not be\n"
-    "opened or is not MPEG or the output could not be written, 2 for bad usage.\n";
+const char kUsage[] = "Usage: orvane-info [--json | --brief] [--] FILE...\n"
+                      "Shows the technical properties of MPEG audio, video and system stream files.\n"
+                      "A FILE of - is standard input (up to 256 MiB of it).\n"
+                      "\n"
+                      "      --json     print one JSON document with an object per file\n"
+                      "      --brief    print one line per file: name, kind and the main values\n"
+                      "      --details  also what the pages do not show: MPEG version, profile and\n"
+                      "                 level, chroma format, scan, aspect ratio, variable bit rate,\n"
+                      "                 the Layer III mode extension (text form only: the JSON\n"
+                      "                 always holds them)\n"
+                      "  -h, --help     show this help and exit\n"
+                      "  -V, --version  show the version and exit\n"
+                      "      --         end of the options: every later argument is a file\n"
+                      "\n"
+                      "Exit status: 0 when every file was reported, 1 when a file could not be\n"
+                      "opened or is not MPEG or the output could not be written, 2 for bad usage.\n";
 
 int Usage(const std::string& strWhy) {
     std::fprintf(stderr, "orvane-info: %s\nTry 'orvane-info --help'.\n", strWhy.c_str());
@@ -76,7 +75,7 @@ std::string IndentedFileObject(const Json& jFile) {
 
 enum class Form { Text, Brief, Json };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     Form form = Form::Text;
@@ -116,12 +115,9 @@ int main(int argc, char** argv) {
         // Each report is written and dropped before the next file is read,
         // so memory stays flat for any number of files.
         FileReport report;
-        if (strName != "-")
-            report = ReportFile(strName);
-        else if (const char* pszCopy = stdinCopy.OpenName())
-            report = ReportFile(strName, pszCopy);
-        else
-            report = UnopenedReport(strName, stdinCopy.Error());
+        if (strName != "-") report = ReportFile(strName);
+        else if (const char* pszCopy = stdinCopy.OpenName()) report = ReportFile(strName, pszCopy);
+        else report = UnopenedReport(strName, stdinCopy.Error());
         if (!report.bReported) {
             nStatus = 1;
             std::string strWhy = report.strError;

@@ -19,8 +19,8 @@ CAnalyzerApp::~CAnalyzerApp() = default;
 
 const MessageMap& CAnalyzerApp::GetThisMessageMap() {
     static const MessageMap map(&CWinApp::GetThisMessageMap(), {
-        MapCommand(ID_HELP, &CWinApp::OnHelp),
-    });
+                                                                   MapCommand(ID_HELP, &CWinApp::OnHelp),
+                                                               });
     return map;
 }
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFullScaleKbps = 224;
 constexpr COLORREF kBarColour = RGB(0, 0, 127);
 
-} // namespace
+}  // namespace
 
 const CRuntimeClass CAudioPage::classCAudioPage = {"CAudioPage", &CreateObjectOf<CAudioPage>, &CObject::classCObject};
 
@@ -24,17 +24,16 @@ CAudioPage::CAudioPage() : CPropertyPage(IDD_AUDIO_PAGE) {}
 CAudioPage::~CAudioPage() = default;
 
 const MessageMap& CAudioPage::GetThisMessageMap() {
-    static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapMessage(WM_CREATE, &CAudioPage::OnCreate),
-        MapMessage(WM_PAINT, &CAudioPage::OnPaint),
-        MapCommand(IDC_AUDIO_UNIT, &CAudioPage::OnToggleUnit),
-    });
+    static const MessageMap map(&CPropertyPage::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_CREATE, &CAudioPage::OnCreate),
+                                    MapMessage(WM_PAINT, &CAudioPage::OnPaint),
+                                    MapCommand(IDC_AUDIO_UNIT, &CAudioPage::OnToggleUnit),
+                                });
     return map;
 }
 
-void CAudioPage::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, IDC_SAMPLE_FREQ, m_strSampleFreq);
-}
+void CAudioPage::DoDataExchange(CDataExchange* pDX) { DDX_Text(pDX, IDC_SAMPLE_FREQ, m_strSampleFreq); }
 
 int CAudioPage::OnCreate(LPCREATESTRUCT) {
     if (Default() == -1) return -1;
@@ -55,8 +54,7 @@ void CAudioPage::OnPaint() {
     }
     static const int kStdIds[] = {IDC_STD_1, IDC_STD_2, IDC_STD_25};
     GetDlgItem(kStdIds[info.nCodingStd])->EnableWindow(TRUE);
-    if (info.nLayer >= 1 && info.nLayer <= 3)
-        GetDlgItem(IDC_LAYER_I + info.nLayer - 1)->EnableWindow(TRUE);
+    if (info.nLayer >= 1 && info.nLayer <= 3) GetDlgItem(IDC_LAYER_I + info.nLayer - 1)->EnableWindow(TRUE);
     GetDlgItem(IDC_PROTECTION)->EnableWindow(info.bProtectionBit);
 
     m_nBitrate = info.nBitrate;

@@ -19,11 +19,11 @@ public:
     static const MessageMap& GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
 
-    uint16_t m_nBitrate = 0;          // kbit/s of the last valid header painted
-    int m_bShowBytes = 0;             // the bitrate text is in kByte/s
-    unsigned char m_abHeader[4] = {}; // read when the window is made
-    int m_bHeaderComplete = 0;        // all four bytes were there
-    CString m_strSampleFreq;          // exchanged with IDC_SAMPLE_FREQ
+    uint16_t m_nBitrate = 0;           // kbit/s of the last valid header painted
+    int m_bShowBytes = 0;              // the bitrate text is in kByte/s
+    unsigned char m_abHeader[4] = {};  // read when the window is made
+    int m_bHeaderComplete = 0;         // all four bytes were there
+    CString m_strSampleFreq;           // exchanged with IDC_SAMPLE_FREQ
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -16,9 +16,15 @@ constexpr COLORREF kFillColour = RGB(0x00, 0x00, 0x80);  // navy
 }
 
 BitrateBarInfo MbitRateBarInfo(int32_t nCdromPercent, int32_t nVideoCdPercent) {
-    return {15, 25, 20, 220, 0.0, 1.5, 1.0,
-            {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {nCdromPercent, "CDROM x1"},
-             {nVideoCdPercent, "VideoCD"}}};
+    return {
+        15,
+        25,
+        20,
+        220,
+        0.0,
+        1.5,
+        1.0,
+        {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {nCdromPercent, "CDROM x1"}, {nVideoCdPercent, "VideoCD"}}};
 }
 
 void PaintRateBar(CDC& dc, BitrateBarInfo& info, double dValue) {
@@ -44,8 +50,10 @@ int CBitrateBar::Draw(CDC* pDC) {
     const int nRow0 = b.nTop;
     const int nRow1 = nRow0 + nH / 2;
     const int nRow2 = nRow1 + nH / 2;
-    const struct { int nRow; double dLabel; } ticks[3] = {
-        {nRow0, b.dMax}, {nRow1, b.dMax * 0.5}, {nRow2, b.dMin}};
+    const struct {
+        int nRow;
+        double dLabel;
+    } ticks[3] = {{nRow0, b.dMax}, {nRow1, b.dMax * 0.5}, {nRow2, b.dMin}};
     for (const auto& tick : ticks) {
         CRect rcTick(b.nLeft - 7, tick.nRow, b.nLeft - 1, 0);
         pDC->DrawEdge(&rcTick, EDGE_ETCHED, BF_TOP);

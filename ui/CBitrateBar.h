@@ -9,8 +9,8 @@
 class CDC;
 
 struct BitrateBarMark {
-    int32_t nPercent;       // height above the bar's bottom, percent of its height
-    const char* pszLabel;   // not owned: the pages point at constant texts
+    int32_t nPercent;      // height above the bar's bottom, percent of its height
+    const char* pszLabel;  // not owned: the pages point at constant texts
 };
 
 // The pages' parameter block. Pixels of the page's client area; the doubles

@@ -5,8 +5,8 @@
 #include "CAudioPage.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
-#include "ControlIds.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Escape.h"
 #include "FileKind.h"
 #include "FileName.h"
@@ -34,12 +34,13 @@ CMother::~CMother() {
 }
 
 const MessageMap& CMother::GetThisMessageMap() {
-    static const MessageMap map(&CPropertySheet::GetThisMessageMap(), {
-        MapMessage(WM_PAINT, &CMother::OnPaint),
-        MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
-        MapCommand(ID_FILE_OPEN, &CMother::OnFileOpen),
-        MapCommand(ID_EDIT_COPY, &CMother::OnEditCopy),
-    });
+    static const MessageMap map(&CPropertySheet::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_PAINT, &CMother::OnPaint),
+                                    MapMessage(WM_DROPFILES, &CMother::OnDropFiles),
+                                    MapCommand(ID_FILE_OPEN, &CMother::OnFileOpen),
+                                    MapCommand(ID_EDIT_COPY, &CMother::OnEditCopy),
+                                });
     return map;
 }
 
@@ -154,9 +155,7 @@ void CMother::OnDropFiles(HDROP hDropInfo) {
 }
 
 // Ctrl+O: the Program page's Open..., whichever page is shown.
-void CMother::OnFileOpen() {
-    g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(IDC_OPEN, BN_CLICKED));
-}
+void CMother::OnFileOpen() { g_pOpenPage->SendMessage(WM_COMMAND, MakeCommandParam(IDC_OPEN, BN_CLICKED)); }
 
 // Ctrl+C: the open file's report, as orvane-info prints it.
 void CMother::OnEditCopy() {

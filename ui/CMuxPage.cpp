@@ -16,7 +16,7 @@ namespace {
 constexpr int32_t kCdromPercent = 82;
 constexpr int32_t kVideoCdPercent = 94;
 
-} // namespace
+}  // namespace
 
 const CRuntimeClass CMuxPage::classCMuxPage = {"CMuxPage", &CreateObjectOf<CMuxPage>, &CObject::classCObject};
 
@@ -25,11 +25,12 @@ CMuxPage::CMuxPage() : CPropertyPage(IDD_SYSTEM_PAGE) {}
 CMuxPage::~CMuxPage() = default;
 
 const MessageMap& CMuxPage::GetThisMessageMap() {
-    static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapMessage(WM_CREATE, &CMuxPage::OnCreate),
-        MapMessage(WM_PAINT, &CMuxPage::OnPaint),
-        MapCommand(IDC_SYSTEM_UNIT, &CMuxPage::OnToggleUnit),
-    });
+    static const MessageMap map(&CPropertyPage::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_CREATE, &CMuxPage::OnCreate),
+                                    MapMessage(WM_PAINT, &CMuxPage::OnPaint),
+                                    MapCommand(IDC_SYSTEM_UNIT, &CMuxPage::OnToggleUnit),
+                                });
     return map;
 }
 

@@ -20,8 +20,8 @@ public:
     static const MessageMap& GetThisMessageMap();
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
 
-    int m_bShowBytes = 0;      // the rate text is in kByte/s
-    SystemHeaderInfo m_info;   // the analysis run when the window was made
+    int m_bShowBytes = 0;     // the rate text is in kByte/s
+    SystemHeaderInfo m_info;  // the analysis run when the window was made
     BitrateBarInfo m_barInfo{};
 
 protected:

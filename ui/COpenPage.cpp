@@ -14,10 +14,10 @@ COpenPage::~COpenPage() = default;
 
 const MessageMap& COpenPage::GetThisMessageMap() {
     static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapCommand(IDC_OPEN, &COpenPage::OnOpen),
-        MapCommand(IDC_PLAY, &COpenPage::OnPlay),
-        MapMessage(WM_PAINT, &COpenPage::OnPaint),
-    });
+                                                                         MapCommand(IDC_OPEN, &COpenPage::OnOpen),
+                                                                         MapCommand(IDC_PLAY, &COpenPage::OnPlay),
+                                                                         MapMessage(WM_PAINT, &COpenPage::OnPaint),
+                                                                     });
     return map;
 }
 
@@ -32,9 +32,7 @@ void COpenPage::OnOpen() {
     g_pSheet->IdentifyFile(g_szFileName);
 }
 
-void COpenPage::OnPlay() {
-    ShellExecute(nullptr, "open", g_szFileName, nullptr, "", SW_SHOW);
-}
+void COpenPage::OnPlay() { ShellExecute(nullptr, "open", g_szFileName, nullptr, "", SW_SHOW); }
 
 void COpenPage::OnPaint() {
     CPaintDC dc(this);

@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kCdromPercent = 72;
 constexpr int32_t kVideoCdPercent = 77;
 
-} // namespace
+}  // namespace
 
 const CRuntimeClass CVideoPage::classCVideoPage = {"CVideoPage", &CreateObjectOf<CVideoPage>, &CObject::classCObject};
 
@@ -22,12 +22,13 @@ CVideoPage::CVideoPage() : CPropertyPage(IDD_VIDEO_PAGE) {}
 CVideoPage::~CVideoPage() = default;
 
 const MessageMap& CVideoPage::GetThisMessageMap() {
-    static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-        MapMessage(WM_PAINT, &CVideoPage::OnPaint),
-        MapMessage(WM_DESTROY, &CVideoPage::OnDestroy),
-        MapMessage(WM_CREATE, &CVideoPage::OnCreate),
-        MapCommand(IDC_VIDEO_UNIT, &CVideoPage::OnToggleUnit),
-    });
+    static const MessageMap map(&CPropertyPage::GetThisMessageMap(),
+                                {
+                                    MapMessage(WM_PAINT, &CVideoPage::OnPaint),
+                                    MapMessage(WM_DESTROY, &CVideoPage::OnDestroy),
+                                    MapMessage(WM_CREATE, &CVideoPage::OnCreate),
+                                    MapCommand(IDC_VIDEO_UNIT, &CVideoPage::OnToggleUnit),
+                                });
     return map;
 }
 
@@ -62,9 +63,7 @@ void CVideoPage::OnPaint() {
     GetDlgItem(IDC_USER_DATA)->EnableWindow(m_info.bUserData);
 }
 
-void CVideoPage::OnDestroy() {
-    CWnd::OnDestroy();
-}
+void CVideoPage::OnDestroy() { CWnd::OnDestroy(); }
 
 void CVideoPage::OnToggleUnit() {
     ToggleRateUnit(*this, m_bShowBytes, IDC_VIDEO_UNIT, IDC_VIDEO_BITRATE, MbitPerSecondText(m_info.dBitRate),

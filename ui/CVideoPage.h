@@ -23,7 +23,7 @@ public:
     // Kept for the whole run: a frame-rate code outside 1 to 8 leaves the
     // text of an earlier file.
     SequenceHeaderInfo m_info;
-    int m_bShowBytes = 0;        // the bit-rate text is in kByte/s
+    int m_bShowBytes = 0;  // the bit-rate text is in kByte/s
     BitrateBarInfo m_barInfo{};
 
 protected:

@@ -29,7 +29,7 @@ QPalette DarkPalette() {
         p.setColor(QPalette::Disabled, role, QColor(120, 120, 120));
     return p;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();

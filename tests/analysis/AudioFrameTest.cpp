@@ -8,7 +8,10 @@
 namespace {
 
 TEST(AudioFrame, LengthFromBitrateFrequencyPaddingAndLayer) {
-    struct Case { const char* pszHeader; unsigned nLength; };
+    struct Case {
+        const char* pszHeader;
+        unsigned nLength;
+    };
     const Case cases[] = {
         {"FF FB 90 44", 417},  // MPEG-1 Layer III 128 kbit/s 44.1 kHz
         {"FF FB 92 44", 418},  // the same, padded
@@ -34,7 +37,11 @@ Bytes Frame(const char* pszHeader) {
 }
 
 TEST(AudioFrame, PairSearchTakesTheFirstHeaderThatASecondFollows) {
-    struct Case { const char* pszName; Bytes bytes; int64_t nFound; };
+    struct Case {
+        const char* pszName;
+        Bytes bytes;
+        int64_t nFound;
+    };
     const Case cases[] = {
         {"two frames at once", Frame("FF FB 90 44") + Frame("FF FB 90 44"), 0},
         {"a false sync first", Hex("00 FF FB 90 44 00") + Frame("FF FB 90 44") + Frame("FF FB 92 44"), 6},
@@ -60,4 +67,4 @@ TEST(AudioFrame, PairSearchKeepsToItsLimit) {
     EXPECT_EQ(FindAudioFramePair(file, 4000, 1001), 5000);
 }
 
-} // namespace
+}  // namespace

@@ -90,4 +90,4 @@ TEST(AudioHeader, InvalidHeaders) {
     }
 }
 
-} // namespace
+}  // namespace

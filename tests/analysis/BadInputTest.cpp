@@ -96,4 +96,4 @@ TEST(BadInput, EndsSoonWithResultsInTheirRanges) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
-} // namespace
+}  // namespace

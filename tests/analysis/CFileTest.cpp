@@ -27,9 +27,9 @@ TEST(CFile, ReadsSeeksAndEndsLikeTheFile) {
     EXPECT_EQ(file.GetPosition(), 4u);
     EXPECT_EQ(file.Seek(-3, CFile::current), 1u);
     EXPECT_EQ(file.Seek(7, CFile::begin), 7u);
-    EXPECT_EQ(file.Read(ab, 8), 3u);             // short only at the end
+    EXPECT_EQ(file.Read(ab, 8), 3u);  // short only at the end
     EXPECT_EQ(ab[2], 9);
-    EXPECT_EQ(ab[3], 3);                         // bytes not delivered stay as they were
+    EXPECT_EQ(ab[3], 3);  // bytes not delivered stay as they were
     EXPECT_EQ(file.Read(ab, 8), 0u);
     EXPECT_EQ(file.Seek(100, CFile::begin), 100u);  // past the end: reads deliver nothing
     EXPECT_EQ(file.Read(ab, 1), 0u);
@@ -62,7 +62,10 @@ TEST(CFile, ReadsAcrossItsReadAheadBuffer) {
 TEST(CFile, GivesTheAbsoluteNormalisedPath) {
     TempFolder dir;
     const std::string strFile = dir.Path() + "/clip one.mpg";
-    { int fd = creat(strFile.c_str(), 0644); close(fd); }
+    {
+        int fd = creat(strFile.c_str(), 0644);
+        close(fd);
+    }
     char szOld[4096];
     ASSERT_NE(getcwd(szOld, sizeof szOld), nullptr);
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
@@ -78,7 +81,10 @@ TEST(CFile, OpensOnlyRegularFilesAndNeverBlocks) {
     TempFolder dir;
     const std::string strFifo = dir.Path() + "/fifo";
     ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
-    struct Case { std::string strName; const char* pszReason; };
+    struct Case {
+        std::string strName;
+        const char* pszReason;
+    };
     const Case cases[] = {
         {dir.Path() + "/missing.mpg", "No such file or directory"},
         {"", "No such file or directory"},
@@ -129,7 +135,7 @@ TEST(CFile, ReopenStartsAtTheBeginningOfTheNewFile) {
     EXPECT_EQ(ab[0], 0x55);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -154,7 +160,7 @@ void ExpectAligned(const CFile& file) {
     EXPECT_EQ((nAddr - file.DataOffset()) % 64, 0u) << "data at " << nAddr << " holds offset " << file.DataOffset();
 }
 
-} // namespace
+}  // namespace
 
 TEST(CFile, RefillsAlignedLikeTheirFileOffsetsThroughoutTheFile) {
     // Larger than a mapped window; then, appended after the open, bytes that
@@ -179,8 +185,8 @@ TEST(CFile, RefillsAlignedLikeTheirFileOffsetsThroughoutTheFile) {
     }
     EXPECT_EQ(got, bytes);
     // Seeks anywhere, odd offsets included, into either part.
-    for (uint32_t nAt : {5u, 4095u, 4096u + 17, static_cast<uint32_t>(nAtOpen - 1), static_cast<uint32_t>(nAtOpen + 4099),
-                         static_cast<uint32_t>(CFile::kMapWindow + 1)}) {
+    for (uint32_t nAt : {5u, 4095u, 4096u + 17, static_cast<uint32_t>(nAtOpen - 1),
+                         static_cast<uint32_t>(nAtOpen + 4099), static_cast<uint32_t>(CFile::kMapWindow + 1)}) {
         file.Seek(static_cast<int32_t>(nAt), CFile::begin);
         ASSERT_EQ(file.Read(ab, 3), 3u) << nAt;
         ExpectAligned(file);
@@ -192,7 +198,11 @@ TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
     // Truncated behind the reader's back, past the position, inside the
     // window in use and before it; the read ends where the file now ends
     // (a new end inside a page: at most the rest of that page, as zeros).
-    struct Case { const char* pszName; size_t nReadFirst; size_t nNewSize; };
+    struct Case {
+        const char* pszName;
+        size_t nReadFirst;
+        size_t nNewSize;
+    };
     const size_t nSize = 3 * CFile::kMapWindow;
     const Case cases[] = {
         {"later in the window in use", 10000, 5 * 4096},
@@ -222,7 +232,8 @@ TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
             EXPECT_LE(nEnd, nPageEnd) << c.pszName;
             const size_t nKept = c.nNewSize - c.nReadFirst;
             EXPECT_EQ(Bytes(got.begin(), got.begin() + nKept),
-                      Bytes(bytes.begin() + c.nReadFirst, bytes.begin() + c.nNewSize)) << c.pszName;
+                      Bytes(bytes.begin() + c.nReadFirst, bytes.begin() + c.nNewSize))
+                << c.pszName;
             EXPECT_EQ(Bytes(got.begin() + nKept, got.end()), Bytes(got.size() - nKept, 0)) << c.pszName;
         }
         EXPECT_EQ(file.Read(ab, sizeof ab), 0u) << c.pszName;

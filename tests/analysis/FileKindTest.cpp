@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "CFile.h"
 #include "FileKind.h"
+#include "CFile.h"
 #include "StreamLayout.h"
 #include "TestFiles.h"
 
@@ -43,12 +43,12 @@ TEST(FileKind, SignatureTable) {
         {"pack start code", Hex("00 00 01 BA 44"), FileKindSystem, kUnset, kUnset, 4},
         {"extension start code", Hex("00 00 01 B5"), FileKindNotMpeg, kUnset, kUnset, 4},
         {"RIFF, header at 44", Riff(44, Hex("FF FB 90 64"), 600), FileKindAudio, 44, kUnset, 516},
-        {"RIFF, header at 513: its third byte is the block's last", Riff(513, Hex("FF FB 90"), 600),
-         FileKindAudio, 513, kUnset, 516},
+        {"RIFF, header at 513: its third byte is the block's last", Riff(513, Hex("FF FB 90"), 600), FileKindAudio, 513,
+         kUnset, 516},
         {"RIFF, header at 514", Riff(514, Hex("FF FB 90 64"), 600), FileKindNotMpeg, kUnset, kUnset, 516},
         {"RIFF shorter than 516 bytes", Riff(20, Hex("FF E3 48 80"), 30), FileKindAudio, 20, kUnset, 30},
-        {"RIFF: bitrate index 15 does not match, the scan goes on",
-         Riff(8, Hex("FF FB F0 00 FF FB 90 00"), 100), FileKindAudio, 12, kUnset, 100},
+        {"RIFF: bitrate index 15 does not match, the scan goes on", Riff(8, Hex("FF FB F0 00 FF FB 90 00"), 100),
+         FileKindAudio, 12, kUnset, 100},
         {"RIFF: layer is not looked at", Riff(8, Hex("FF E0 00"), 100), FileKindAudio, 8, kUnset, 100},
         {"RIFF tag alone", Hex("52 49 46 46"), FileKindNotMpeg, kUnset, kUnset, 4},
         {"shorter than four bytes", Hex("FF FB"), FileKindNotMpeg, kUnset, kUnset, 2},
@@ -58,8 +58,8 @@ TEST(FileKind, SignatureTable) {
         {"192-byte packets, time code first", Sync({4, 196, 388}), FileKindTransport, 0, 0, 4},
         {"204-byte packets", Sync({0, 204, 408}), FileKindTransport, 0, 0, 4},
         {"two packet starts are not enough", Sync({0, 188}), FileKindNotMpeg, kUnset, kUnset, 4},
-        {"a time code that reads as a frame header", Hex("FF FB 90 64") + Sync({0, 192, 384}),
-         FileKindAudio, 0, kUnset, 4},
+        {"a time code that reads as a frame header", Hex("FF FB 90 64") + Sync({0, 192, 384}), FileKindAudio, 0, kUnset,
+         4},
     };
     for (const KindCase& c : cases) {
         TempFile tmp(c.bytes);
@@ -75,7 +75,10 @@ TEST(FileKind, SignatureTable) {
 }
 
 TEST(FileKind, NotMpegReport) {
-    struct Case { Bytes bytes; const char* pszLastLine; };
+    struct Case {
+        Bytes bytes;
+        const char* pszLastLine;
+    };
     const Case cases[] = {
         {Hex("00 00 01 B5"), "Found: \"\", $(00 00 01 B5)"},
         {Hex("52 49 46 46"), "Found: \"RIFF\", $(52 49 46 46)"},
@@ -85,8 +88,8 @@ TEST(FileKind, NotMpegReport) {
     };
     for (const Case& c : cases) {
         const std::string str = FormatNotMpegReport(c.bytes.data());
-        EXPECT_EQ(str, std::string("FATAL ERROR!\nThe first bytes does not indicate a MPEG file!!\n\n") +
-                           c.pszLastLine);
+        EXPECT_EQ(str,
+                  std::string("FATAL ERROR!\nThe first bytes does not indicate a MPEG file!!\n\n") + c.pszLastLine);
         EXPECT_LE(str.size(), 91u);
     }
 }
@@ -101,4 +104,4 @@ TEST(FileKind, ShortFileReportShowsTheBytesSeen) {
     EXPECT_EQ(Bytes(ab, ab + 4), Hex("FF FB 00 00"));
 }
 
-} // namespace
+}  // namespace

@@ -41,10 +41,15 @@ TEST(GuardedCopy, StopsAtThePageThatTheFileNoLongerBacks) {
 
     // A bus error anywhere else still ends the process: a fault outside a
     // guarded copy, and a signal sent.
-    EXPECT_EXIT({ volatile unsigned char c = p[3 * nPage]; (void)c; }, KilledByBusError, "");
+    EXPECT_EXIT(
+        {
+            volatile unsigned char c = p[3 * nPage];
+            (void)c;
+        },
+        KilledByBusError, "");
     EXPECT_EXIT(raise(SIGBUS), KilledByBusError, "");
     munmap(pMap, 4 * nPage);
     close(fd);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "Id3Tag.h"
 #include "AudioFrame.h"
 #include "CFile.h"
 #include "FileKind.h"
-#include "Id3Tag.h"
 #include "StreamLayout.h"
 #include "TestFiles.h"
 
@@ -13,18 +13,21 @@ namespace {
 constexpr int64_t kUnset = -12345;
 
 TEST(Id3Tag, HeaderTest) {
-    struct Case { const char* pszHeader; uint32_t nLength; };
+    struct Case {
+        const char* pszHeader;
+        uint32_t nLength;
+    };
     const Case cases[] = {
         {"49 44 33 03 00 00 00 00 00 36", 64},
-        {"49 44 33 04 00 00 00 00 01 00", 10 + 128},   // synchsafe: 7 bits a byte
-        {"49 44 33 04 00 10 00 00 00 36", 74},         // version 4 footer
-        {"49 44 33 03 00 10 00 00 00 36", 64},         // the flag means nothing in version 3
+        {"49 44 33 04 00 00 00 00 01 00", 10 + 128},  // synchsafe: 7 bits a byte
+        {"49 44 33 04 00 10 00 00 00 36", 74},        // version 4 footer
+        {"49 44 33 03 00 10 00 00 00 36", 64},        // the flag means nothing in version 3
         {"49 44 33 02 00 00 7F 7F 7F 7F", 10 + 0x0FFFFFFF},
-        {"49 44 33 03 00 40 00 00 00 36", 64},         // extended header: inside the size
-        {"49 44 33 05 00 00 00 00 00 36", 0},          // major version 5
+        {"49 44 33 03 00 40 00 00 00 36", 64},  // extended header: inside the size
+        {"49 44 33 05 00 00 00 00 00 36", 0},   // major version 5
         {"49 44 33 01 00 00 00 00 00 36", 0},
-        {"49 44 33 03 FF 00 00 00 00 36", 0},          // revision FF
-        {"49 44 33 03 00 00 00 00 80 36", 0},          // a size byte with its top bit
+        {"49 44 33 03 FF 00 00 00 00 36", 0},  // revision FF
+        {"49 44 33 03 00 00 00 00 80 36", 0},  // a size byte with its top bit
         {"49 44 34 03 00 00 00 00 00 36", 0},
     };
     for (const Case& c : cases) EXPECT_EQ(Id3v2TagLength(Hex(c.pszHeader).data()), c.nLength) << c.pszHeader;
@@ -62,16 +65,23 @@ Detected Detect(const Bytes& bytes) {
 }
 
 TEST(Id3Tag, TaggedAudioIsAudioAtItsFirstFrame) {
-    struct Case { const char* pszName; Bytes bytes; FileKind kind; int64_t nOffset; };
+    struct Case {
+        const char* pszName;
+        Bytes bytes;
+        FileKind kind;
+        int64_t nOffset;
+    };
     const Case cases[] = {
         {"version 3 tag, then a frame", Tag("03 00 00", 100) + Frames("FF FB 90 44", 1), FileKindAudio, 110},
         {"a frame stands there: no second one needed", Tag("04 00 00", 20) + Hex("FF FB 90 44"), FileKindAudio, 30},
         {"version 4 with footer", Tag("04 00 10", 40) + Repeat('F', 10) + Frames("FF FB 90 44", 1), FileKindAudio, 60},
         {"two tags in a row", Tag("03 00 00", 30) + Tag("04 00 00", 20) + Frames("FF FD A4 04", 1), FileKindAudio, 70},
         {"padding behind the tag", Tag("03 00 00", 30) + Repeat(0, 700) + Frames("FF FB 90 44", 2), FileKindAudio, 740},
-        {"a size 100 bytes short", Tag("03 00 00", 30) + Repeat('x', 100) + Frames("FF FB 90 44", 2), FileKindAudio, 140},
-        {"a false sync in the padding", Tag("03 00 00", 30) + Repeat(0, 4) + Hex("FF FB 90 44") + Repeat(0, 50) +
-         Frames("FF F3 80 64", 2), FileKindAudio, 98},
+        {"a size 100 bytes short", Tag("03 00 00", 30) + Repeat('x', 100) + Frames("FF FB 90 44", 2), FileKindAudio,
+         140},
+        {"a false sync in the padding",
+         Tag("03 00 00", 30) + Repeat(0, 4) + Hex("FF FB 90 44") + Repeat(0, 50) + Frames("FF F3 80 64", 2),
+         FileKindAudio, 98},
         {"no audio behind the tag", Tag("03 00 00", 30) + Repeat(0, 3000), FileKindNotMpeg, kUnset},
         {"a single frame after padding", Tag("03 00 00", 30) + Repeat(0, 10) + Frames("FF FB 90 44", 1),
          FileKindNotMpeg, kUnset},
@@ -88,7 +98,8 @@ TEST(Id3Tag, TaggedAudioIsAudioAtItsFirstFrame) {
 
 TEST(Id3Tag, ATagWithoutAudioKeepsTheReport) {
     const Detected d = Detect(Tag("03 00 00", 30) + Repeat(0, 100));
-    EXPECT_EQ(d.strReport, "FATAL ERROR!\nThe first bytes does not indicate a MPEG file!!\n\nFound: \"ID3\x03\", $(49 44 33 03)");
+    EXPECT_EQ(d.strReport,
+              "FATAL ERROR!\nThe first bytes does not indicate a MPEG file!!\n\nFound: \"ID3\x03\", $(49 44 33 03)");
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "ProgramStream.h"
 #include "CFile.h"
 #include "FileKind.h"
 #include "PackHeader.h"
-#include "ProgramStream.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
@@ -29,17 +29,20 @@ TEST(PackHeader, Forms) {
 }
 
 TEST(PackHeader, PacketHeaderLength) {
-    struct Case { const char* pszBytes; int nLength; };
+    struct Case {
+        const char* pszBytes;
+        int nLength;
+    };
     const Case cases[] = {
-        {"81 81 09 21 00 03 74 A5 10 40 20 FF FF FD", 12},   // MPEG-2: 3 + header data length
+        {"81 81 09 21 00 03 74 A5 10 40 20 FF FF FD", 12},  // MPEG-2: 3 + header data length
         {"80 00 00 FF FD", 3},
-        {"80 80 05 21 00 01", -1},                           // cut short
-        {"0F FF FD", 1},                                     // MPEG-1: no time stamp
-        {"FF FF 40 20 21 00 01 00 01 FF", 9},                // stuffing, STD, PTS
-        {"31 00 01 00 01 11 00 01 00 01 FF", 10},            // PTS and DTS
+        {"80 80 05 21 00 01", -1},                                      // cut short
+        {"0F FF FD", 1},                                                // MPEG-1: no time stamp
+        {"FF FF 40 20 21 00 01 00 01 FF", 9},                           // stuffing, STD, PTS
+        {"31 00 01 00 01 11 00 01 00 01 FF", 10},                       // PTS and DTS
         {"FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 0F", 17},     // 16 stuffing bytes
         {"FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF 0F", -1},  // 17
-        {"50 00 41 00 0F", -1},                              // a second STD field
+        {"50 00 41 00 0F", -1},                                         // a second STD field
         {"C0 00", -1},
     };
     for (const Case& c : cases) {
@@ -165,7 +168,10 @@ TEST(ProgramStream, RejectedAudioHeadersAndLimits) {
 }
 
 TEST(SystemStream, StreamCountUsesTheWholeHeaderLength) {
-    struct Case { const char* pszLength; int nCount; };
+    struct Case {
+        const char* pszLength;
+        int nCount;
+    };
     const Case cases[] = {{"00 0C", 2}, {"00 FF", 83}, {"01 0C", 87}, {"03 03", 255}, {"00 03", -1}, {"00 00", -2}};
     for (const Case& c : cases) {
         const Bytes h = Hex(c.pszLength) + Hex("80 1B 91 05 E1 FF");
@@ -176,7 +182,11 @@ TEST(SystemStream, StreamCountUsesTheWholeHeaderLength) {
 }
 
 TEST(SystemStream, MoreThanSixteenStuffingBytesRejectAtOnce) {
-    struct Case { size_t nStuffing; bool bAccepted; uint64_t nPos; };
+    struct Case {
+        size_t nStuffing;
+        bool bAccepted;
+        uint64_t nPos;
+    };
     const Case cases[] = {{16, true, 4 + 2 + 16 + 1}, {17, false, 4 + 2 + 17}, {100000, false, 4 + 2 + 17}};
     for (const Case& c : cases) {
         TempFile tmp(Hex("00 00 01 C0 00 10") + Repeat(0xFF, c.nStuffing) + Hex("0F FF FD"));
@@ -188,7 +198,7 @@ TEST(SystemStream, MoreThanSixteenStuffingBytesRejectAtOnce) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -204,6 +214,7 @@ public:
     }
     ~SparseFile() { unlink(m_strPath.c_str()); }
     const std::string& Path() const { return m_strPath; }
+
 private:
     std::string m_strPath;
 };
@@ -233,4 +244,4 @@ TEST(SystemStream, OffsetsPastFourGibibytes) {
     EXPECT_EQ(file.Seek(-static_cast<int64_t>(nAt) - 1000, CFile::current), 0u);  // before the start: 0
 }
 
-} // namespace
+}  // namespace

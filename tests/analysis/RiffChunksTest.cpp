@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
+#include "RiffChunks.h"
 #include "CFile.h"
 #include "CdxaSectors.h"
 #include "FileKind.h"
-#include "RiffChunks.h"
 #include "StreamLayout.h"
 #include "SystemStream.h"
 #include "TestFiles.h"
@@ -66,16 +66,25 @@ TEST(RiffChunks, WaveFiles) {
     // A false sync (FF F2 00) in the fmt chunk's tail, before the data.
     Bytes fmtFalse = Fmt(0x0055, 30);
     fmtFalse[20] = 0xFF, fmtFalse[21] = 0xF2;
-    struct Case { const char* pszName; Bytes bytes; FileKind kind; int64_t nOffset; const char* pszNote; };
+    struct Case {
+        const char* pszName;
+        Bytes bytes;
+        FileKind kind;
+        int64_t nOffset;
+        const char* pszNote;
+    };
     const Case cases[] = {
-        {"MP3 right behind fmt", Riff("WAVE", Chunk("fmt ", Fmt(0x55, 30)) + Chunk("data", kFrame)), FileKindAudio, 58, ""},
+        {"MP3 right behind fmt", Riff("WAVE", Chunk("fmt ", Fmt(0x55, 30)) + Chunk("data", kFrame)), FileKindAudio, 58,
+         ""},
         {"bext, LIST and fact of any size first",
          Riff("WAVE", Chunk("fmt ", Fmt(0x50, 40)) + Chunk("fact", Repeat(1, 4)) + Chunk("bext", Repeat(0, 602)) +
                           Chunk("LIST", Repeat('L', 2001)) + Chunk("data", kFrame)),
          FileKindAudio, 12 + 48 + 12 + 610 + 2010 + 8, ""},
-        {"a false sync before the data", Riff("WAVE", Chunk("fmt ", fmtFalse) + Chunk("data", kFrame)), FileKindAudio, 58, ""},
-        {"the frame 3 KiB into the data", Riff("WAVE", Chunk("fmt ", Fmt(0x55)) + Chunk("data", Repeat(0, 3000) + kFrame)),
-         FileKindAudio, 44 + 3000, ""},
+        {"a false sync before the data", Riff("WAVE", Chunk("fmt ", fmtFalse) + Chunk("data", kFrame)), FileKindAudio,
+         58, ""},
+        {"the frame 3 KiB into the data",
+         Riff("WAVE", Chunk("fmt ", Fmt(0x55)) + Chunk("data", Repeat(0, 3000) + kFrame)), FileKindAudio, 44 + 3000,
+         ""},
         {"extensible, MPEG subformat", Riff("WAVE", Chunk("fmt ", Extensible(0x50)) + Chunk("data", kFrame)),
          FileKindAudio, 68, ""},
         {"PCM", Riff("WAVE", Chunk("fmt ", Fmt(1)) + Chunk("data", Hex("00 00 FF FF F0 00 FF F2 10 00"))),
@@ -89,8 +98,8 @@ TEST(RiffChunks, WaveFiles) {
         // Chunks that cannot be walked: the 512-byte scan as it stands.
         {"no fmt chunk", Riff("WAVE", Chunk("data", Repeat(0, 20) + kFrame)), FileKindAudio, 40, ""},
         {"not WAVE or CDXA", Riff("AVI ", Chunk("data", kFrame)), FileKindAudio, 20, ""},
-        {"MPEG WAVE cut inside its chunks", Riff("WAVE", Chunk("fmt ", Fmt(0x55)) + Hex("4C 49 53 54 00 F0 00 00") +
-                                                             Repeat(0, 100) + kFrame),
+        {"MPEG WAVE cut inside its chunks",
+         Riff("WAVE", Chunk("fmt ", Fmt(0x55)) + Hex("4C 49 53 54 00 F0 00 00") + Repeat(0, 100) + kFrame),
          FileKindAudio, 144, ""},
     };
     for (const Case& c : cases) {
@@ -173,4 +182,4 @@ TEST(RiffChunks, CdxaWithoutPacksIsNotMpeg) {
     EXPECT_EQ(d.nPos, 516u);
 }
 
-} // namespace
+}  // namespace

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "CFile.h"
 #include "SequenceExtension.h"
+#include "CFile.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
 #include "TestFiles.h"
@@ -67,8 +67,13 @@ SequenceHeaderInfo Read(const Bytes& bytes) {
 
 TEST(SequenceExtension, HighBitsJoinTheHeaderValues) {
     struct Case {
-        const char* pszName; const char* pszExtension;
-        const char* pszWidth; const char* pszHeight; const char* pszRate; const char* pszBitRate; const char* pszVbv;
+        const char* pszName;
+        const char* pszExtension;
+        const char* pszWidth;
+        const char* pszHeight;
+        const char* pszRate;
+        const char* pszBitRate;
+        const char* pszVbv;
     };
     // Header: 1920x1080, 25 fps, bit-rate field 0x1B8D8, VBV 394.
     const char* pszHeader = "00 00 01 B3 78 04 38 33 6E 36 2C 50";
@@ -94,4 +99,4 @@ TEST(SequenceExtension, HighBitsJoinTheHeaderValues) {
     }
 }
 
-} // namespace
+}  // namespace

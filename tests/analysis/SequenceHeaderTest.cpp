@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "CFile.h"
 #include "SequenceHeader.h"
+#include "CFile.h"
 #include "StreamLayout.h"
 #include "TestFiles.h"
 
@@ -21,8 +21,13 @@ void Read(const Bytes& bytes, SequenceHeaderInfo& info, int32_t nOffset = 0) {
 
 TEST(SequenceHeader, DecodesTheHeaderFields) {
     struct Case {
-        const char* pszHeader; const char* pszWidth; const char* pszHeight; const char* pszRate;
-        double dBitRate; const char* pszBitRate; const char* pszVbv;
+        const char* pszHeader;
+        const char* pszWidth;
+        const char* pszHeight;
+        const char* pszRate;
+        double dBitRate;
+        const char* pszBitRate;
+        const char* pszVbv;
     };
     const Case cases[] = {
         {"16 01 20 C3 02 D0 20 A4", "352", "288", "25 fps", 1.152, "1.152 Mbit/s", "40 kByte"},
@@ -62,7 +67,12 @@ TEST(SequenceHeader, FrameRateOutsideOneToEightKeepsTheEarlierText) {
 
 TEST(SequenceHeader, UserDataTable) {
     const Bytes letters300 = Repeat('x', 300);
-    struct Case { const char* pszName; Bytes after; int bUserData; std::string strText; };
+    struct Case {
+        const char* pszName;
+        Bytes after;
+        int bUserData;
+        std::string strText;
+    };
     const Case cases[] = {
         {"ABC", Hex("00 00 01 B2 41 42 43 00 00 01 B8"), 1, "ABC"},
         {"another start code at once", Hex("00 00 01 B2 00 00 01 B8 41 00 00 01"), 1, ""},
@@ -123,12 +133,12 @@ TEST(SequenceHeader, MissingOrShortHeaderKeepsWhatTheRecordHeld) {
 TEST(SequenceHeader, LoadMatrixDataIsPassedOver) {
     // Load intra matrix set: the four bytes after the header are matrix data.
     SequenceHeaderInfo info;
-    Read(kSeq + Hex("16 01 20 C3 02 D0 20 A6") + Hex("08 10 10 13") + Repeat(0x20, 60) +
-             Hex("00 00 01 B2 4D 00 00 01"), info);
+    Read(kSeq + Hex("16 01 20 C3 02 D0 20 A6") + Hex("08 10 10 13") + Repeat(0x20, 60) + Hex("00 00 01 B2 4D 00 00 01"),
+         info);
     EXPECT_EQ(info.bUserData, 1);
     EXPECT_EQ(info.strUserData, "M");
     EXPECT_EQ(info.abHeader[7] & 0x02, 0x02);
     EXPECT_EQ(info.abHeader[7] & 0x04, 0x04);
 }
 
-} // namespace
+}  // namespace

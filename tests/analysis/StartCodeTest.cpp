@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "CFile.h"
 #include "StartCode.h"
+#include "CFile.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace {
 struct SearchCase {
     const char* pszName;
     Bytes bytes;
-    int nVariant;          // 0 stream, 1 given B3, 2 any
+    int nVariant;  // 0 stream, 1 given B3, 2 any
     int nResult;
     uint32_t nPosAfter;
 };
@@ -31,20 +31,17 @@ TEST(StartCode, SearchTable) {
     const SearchCase cases[] = {
         {"code at 0", Hex("00 00 01 BA 00"), 0, 0xBA, 4},
         {"run of zeros matches at the last two", Hex("00 00 00 01 B3"), 1, 1, 5},
-        {"stream passes over codes below 0x40",
-         Hex("00 00 01 00 00 00 01 3F 00 00 01 01 00 00 01 40"), 0, 0x40, 16},
+        {"stream passes over codes below 0x40", Hex("00 00 01 00 00 00 01 3F 00 00 01 01 00 00 01 40"), 0, 0x40, 16},
         {"given passes over other codes", Hex("00 00 01 B2 41 00 00 01 B8 00 00 01 B3"), 1, 1, 13},
         {"any accepts 00 and gives 0", Hex("00 00 01 00 00 00 01 B3"), 2, 0, 4},
         {"none found: file at its end", Repeat(0xAA, 5000), 0, 0, 5000},
         {"empty file", Bytes{}, 2, 0, 0},
         {"three bytes", Hex("00 00 01"), 2, 0, 3},
         {"prefix without code byte at the end", Repeat(0xAA, 10) + Hex("00 00 01"), 2, 0, 13},
-        {"start code at n-4 of the first block",
-         Repeat(0xAA, 2044) + Hex("00 00 01 C0") + Repeat(0xAA, 10), 0, 0xC0, 2048},
-        {"start code across the block end",
-         Repeat(0xAA, 2046) + Hex("00 00 01 E0") + Repeat(0xAA, 10), 0, 0xE0, 2050},
-        {"start code in the last three bytes of a full block",
-         Repeat(0xAA, 2045) + Hex("00 00 01 E0"), 0, 0xE0, 2049},
+        {"start code at n-4 of the first block", Repeat(0xAA, 2044) + Hex("00 00 01 C0") + Repeat(0xAA, 10), 0, 0xC0,
+         2048},
+        {"start code across the block end", Repeat(0xAA, 2046) + Hex("00 00 01 E0") + Repeat(0xAA, 10), 0, 0xE0, 2050},
+        {"start code in the last three bytes of a full block", Repeat(0xAA, 2045) + Hex("00 00 01 E0"), 0, 0xE0, 2049},
         {"many blocks later", Repeat(0x00, 9000) + Hex("01 B3"), 1, 1, 9002},
     };
     for (const SearchCase& c : cases) {
@@ -69,12 +66,15 @@ TEST(StartCode, SearchesFromTheCurrentPositionAndAtTheEnd) {
     EXPECT_EQ(file.GetPosition(), 12u);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // The block procedure written out plainly: the reference the search must match.
-struct Found { int nCode; uint32_t nPos; };
+struct Found {
+    int nCode;
+    uint32_t nPos;
+};
 Found ReferenceSearch(const Bytes& file, uint32_t nPos, int nVariant) {
     for (;;) {
         const uint32_t n = static_cast<uint32_t>(std::min<size_t>(2048, file.size() > nPos ? file.size() - nPos : 0));
@@ -95,8 +95,8 @@ TEST(StartCode, MatchesThePlainProcedureOnDenseRandomFiles) {
         Bytes bytes;
         if (nFile % 3 == 2) {
             // Payload with isolated pieces of codes at every alignment.
-            static const Bytes kPieces[] = {Hex("00 00 01 B3"), Hex("00 00 01 00"), Hex("00 00 02"), Hex("00"),
-                                            Hex("00 00 00 01 42"), Hex("00 00 01")};
+            static const Bytes kPieces[] = {Hex("00 00 01 B3"), Hex("00 00 01 00"),    Hex("00 00 02"),
+                                            Hex("00"),          Hex("00 00 00 01 42"), Hex("00 00 01")};
             while (bytes.size() < 9000) {
                 bytes = bytes + Repeat(0xAA, 20 + rng() % 90);
                 bytes = bytes + kPieces[rng() % 6];
@@ -126,7 +126,7 @@ TEST(StartCode, MatchesThePlainProcedureOnDenseRandomFiles) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -142,7 +142,7 @@ TEST(StartCode, FindsALoneCodeAtEveryPlaceNearTheEndOfAShortBlock) {
     }
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -178,14 +178,19 @@ TEST(StartCode, SearchesBackOverBytesSearchedBeforeFindWhatTheFileHolds) {
     EXPECT_EQ(file.GetPosition(), 4004u);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
     // Truncated after the open, behind the search's back: the search finds
     // what the file still holds, or ends at the new end, and does not crash.
-    struct Case { const char* pszName; size_t nNewSize; int nCode; uint32_t nPosAfter; };
+    struct Case {
+        const char* pszName;
+        size_t nNewSize;
+        int nCode;
+        uint32_t nPosAfter;
+    };
     const size_t nSize = 3 * CFile::kMapWindow;
     const Bytes bytes = Repeat(0xAA, 50000) + Hex("00 00 01 B3") + Repeat(0xAA, nSize - 50004);
     const Case cases[] = {
@@ -206,4 +211,4 @@ TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
+#include "SystemStream.h"
 #include "CFile.h"
 #include "FileKind.h"
-#include "StreamLayout.h"
 #include "StreamBytes.h"
-#include "SystemStream.h"
+#include "StreamLayout.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +43,13 @@ const Bytes kVideoPacket = Hex("00 00 01 E0 00 30 FF 0F") + Hex("00 00 01 B3 16 
 
 TEST(SystemStream, DecodesTheSystemHeader) {
     struct Case {
-        unsigned char nLength; uint32_t nRate; unsigned char b21, b22;
-        double dRate; int nCount; unsigned nAudioBound, nVideoBound; int bFixed, bCSPS, bALock, bVLock;
+        unsigned char nLength;
+        uint32_t nRate;
+        unsigned char b21, b22;
+        double dRate;
+        int nCount;
+        unsigned nAudioBound, nVideoBound;
+        int bFixed, bCSPS, bALock, bVLock;
     };
     const Case cases[] = {
         {0x0C, 3528, 0x07, 0xE1, 1.4112, 2, 1, 1, 1, 1, 1, 1},
@@ -86,8 +91,8 @@ TEST(SystemStream, RejectedAudioPacketsAreReportedAndTheNextIsTried) {
     const Bytes mpeg2Audio = Hex("00 00 01 C0 00 10 81 80 05 21 00 01 00 01 FF FD");
     const Bytes bytes = head + mpeg2Audio + mpeg2Audio + kAudioPacket + mpeg2Audio;
     const Analysis a = Analyze(bytes);
-    EXPECT_EQ(a.vMessages, (std::vector<std::string>{"ERROR in audio packet header!",
-                                                     "ERROR in audio packet header!"}));
+    EXPECT_EQ(a.vMessages,
+              (std::vector<std::string>{"ERROR in audio packet header!", "ERROR in audio packet header!"}));
     EXPECT_TRUE(a.info.bAudioFound);
     EXPECT_EQ(a.layout.m_nAudioOffset, static_cast<int32_t>(head.size() + 2 * mpeg2Audio.size() + 15));
     EXPECT_FALSE(a.info.bVideoFound);
@@ -106,7 +111,12 @@ TEST(SystemStream, ExaminesAtMostThirtyStartCodes) {
 }
 
 TEST(SystemStream, AudioPacketHeaderTable) {
-    struct Case { const char* pszName; Bytes afterCode; bool bAccepted; uint32_t nPos; };
+    struct Case {
+        const char* pszName;
+        Bytes afterCode;
+        bool bAccepted;
+        uint32_t nPos;
+    };
     const Case cases[] = {
         {"no time stamp", Hex("00 10 0F AA"), true, 7},
         {"any 0x0X byte passes", Hex("00 10 00 AA"), true, 7},
@@ -142,4 +152,4 @@ TEST(SystemStream, ShortFilesEnd) {
     EXPECT_EQ(a.info.dRateBound, 0.0);
 }
 
-} // namespace
+}  // namespace

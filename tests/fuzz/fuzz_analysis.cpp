@@ -10,9 +10,9 @@
 #include "CdxaSectors.h"
 #include "FileKind.h"
 #include "Id3Tag.h"
+#include "InfoReport.h"
 #include "PackHeader.h"
 #include "RiffChunks.h"
-#include "InfoReport.h"
 #include "SequenceExtension.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
@@ -40,11 +40,13 @@ std::string MakeInputFile() {
 
 const std::string& InputPath() {
     static const std::string strPath = MakeInputFile();
-    static const struct Cleanup { ~Cleanup() { unlink(strPath.c_str()); } } cleanup;
+    static const struct Cleanup {
+        ~Cleanup() { unlink(strPath.c_str()); }
+    } cleanup;
     return strPath;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const std::string& strPath = InputPath();
@@ -86,7 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const FileKind kind = DetectFileKind(file, layout, abFirst, &strNote);
     const std::string strReport = FormatNotMpegReport(abFirst, strNote);
     if (strReport.size() > 91 + 1 + 80) std::abort();
-
 
     if (kind == FileKindSystem) {
         const SystemHeaderInfo info = AnalyzeSystemStream(file, layout, [](const char*) {});

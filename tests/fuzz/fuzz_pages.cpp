@@ -204,7 +204,7 @@ void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& str
     std::fprintf(stderr, "%s\n", qPrintable(strText));
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* pArgc, char*** pArgv) {
     // The offscreen platform, whatever the caller's environment says.

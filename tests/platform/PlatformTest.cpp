@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The small pieces of the window layer: fonts and dialog units, strings,
 // the file-dialog filter, dropped names, file URLs and message maps.
-#include "DialogUnits.h"
 #include "Platform.h"
+#include "DialogUnits.h"
 #include "QtModalSeam.h"
 #include "TestSeam.h"
 
@@ -86,7 +86,7 @@ TEST(DropFilesTest, NamesAreCopiedWholeOrNotAtAll) {
 
 TEST(ShellExecuteTest, FileUrlKeepsEveryByteOfTheName) {
     const std::string names[] = {
-        "/tmp/My Clip.mpg", "/tmp/it's \"q\".mpg", "/tmp/a;rm -rf x.mpg", "/tmp/$(touch x).mpg",
+        "/tmp/My Clip.mpg", "/tmp/it's \"q\".mpg", "/tmp/a;rm -rf x.mpg",        "/tmp/$(touch x).mpg",
         "/tmp/-x.mpg",      "/tmp/50%#1?.mpg",     "/tmp/\xC3\xA9t\xC3\xA9.mpg",
     };
     for (const std::string& name : names) {
@@ -122,9 +122,9 @@ class BaseTarget : public CCmdTarget {
 public:
     static const MessageMap& GetThisMessageMap() {
         static const MessageMap map(&CCmdTarget::GetThisMessageMap(), {
-            MapCommand(1, &BaseTarget::OnOne),
-            MapCommand(2, &BaseTarget::OnTwo),
-        });
+                                                                          MapCommand(1, &BaseTarget::OnOne),
+                                                                          MapCommand(2, &BaseTarget::OnTwo),
+                                                                      });
         return map;
     }
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
@@ -137,14 +137,14 @@ class DerivedTarget : public BaseTarget {
 public:
     static const MessageMap& GetThisMessageMap() {
         static const MessageMap map(&BaseTarget::GetThisMessageMap(), {
-            MapCommand(1, &DerivedTarget::OnOneAgain),
-        });
+                                                                          MapCommand(1, &DerivedTarget::OnOneAgain),
+                                                                      });
         return map;
     }
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
     void OnOneAgain() { log += "derived1 "; }
 };
-} // namespace
+}  // namespace
 
 TEST(MessageMapTest, DerivedEntriesComeFirstAndTheBaseAnswersTheRest) {
     DerivedTarget t;

@@ -25,9 +25,9 @@ constexpr DialogControl kControls[] = {
     {ControlClass::Edit, 10, "template", 5, 5, 60, 12, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP},
     {ControlClass::Button, 11, "Go", 5, 30, 40, 14, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
 };
-const DialogTemplate kTemplate = {kTestTemplate, "Test",  210, 154, WS_CHILD | WS_CAPTION | DS_SETFONT,
-                                  "MS Sans Serif", 8,     false, 0,  false,
-                                  1,               kControls};
+const DialogTemplate kTemplate = {
+    kTestTemplate, "Test", 210,      154, WS_CHILD | WS_CAPTION | DS_SETFONT, "MS Sans Serif", 8, false, 0,
+    false,         1,      kControls};
 
 std::string g_log;
 
@@ -36,12 +36,13 @@ public:
     explicit TestPage(std::string name) : CPropertyPage(kTestTemplate), m_strName(std::move(name)) {}
 
     static const MessageMap& GetThisMessageMap() {
-        static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
-            MapMessage(WM_CREATE, &TestPage::OnCreate),
-            MapMessage(WM_DESTROY, &TestPage::OnDestroy),
-            MapMessage(WM_PAINT, &TestPage::OnPaint),
-            MapCommand(11, &TestPage::OnGo),
-        });
+        static const MessageMap map(&CPropertyPage::GetThisMessageMap(),
+                                    {
+                                        MapMessage(WM_CREATE, &TestPage::OnCreate),
+                                        MapMessage(WM_DESTROY, &TestPage::OnDestroy),
+                                        MapMessage(WM_PAINT, &TestPage::OnPaint),
+                                        MapCommand(11, &TestPage::OnGo),
+                                    });
         return map;
     }
     const MessageMap* GetMessageMap() const override { return &GetThisMessageMap(); }
@@ -111,7 +112,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PropertySheetTest, BeforeTheWindowAddOnlyListsAndActivateOnlyPicksTheStartPage) {
     TestPage a("a"), b("b");

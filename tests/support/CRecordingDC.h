@@ -15,13 +15,13 @@
 struct DrawOp {
     enum Kind { FillSolidRect, FillRect, DrawEdge, SelectFont, TextOut };
     Kind kind = FillSolidRect;
-    CRect rect;          // fills and edges
+    CRect rect;  // fills and edges
     COLORREF crColor = 0;
     UINT nEdge = 0, nFlags = 0;
-    int x = 0, y = 0;    // text
-    std::string strText; // text as passed (all of it)
+    int x = 0, y = 0;     // text
+    std::string strText;  // text as passed (all of it)
     int nCount = 0;
-    int nFontPixels = 0; // the font's pixel size at SelectFont and TextOut
+    int nFontPixels = 0;  // the font's pixel size at SelectFont and TextOut
 };
 
 class CRecordingDC : public CDC {

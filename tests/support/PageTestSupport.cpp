@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QWidget>
 
-
 void PrintTo(const CRect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
 }

@@ -18,7 +18,7 @@ std::string Slurp(const std::string& strPath) {
     return ss.str();
 }
 
-} // namespace
+}  // namespace
 
 ProcessResult RunProcess(const std::vector<std::string>& vArgs, int nTimeoutSeconds, const std::string& strWorkDir) {
     char szOut[] = "/tmp/orvane-out-XXXXXX", szErr[] = "/tmp/orvane-err-XXXXXX";

@@ -18,9 +18,14 @@ std::string HexBytes(std::string_view hex) {
 
 std::string SystemStart(int nHeaderLengthLow, uint32_t nRateBound, int nByte21, int nByte22) {
     std::string s = HexBytes("00 00 01 BA 21 00 01 00 01 80 1B 91  00 00 01 BB");
-    const uint32_t h[8] = {0x00, static_cast<uint32_t>(nHeaderLengthLow), 0x80 | (nRateBound >> 15),
-                           (nRateBound >> 7) & 0xFF, ((nRateBound & 0x7F) << 1) | 1,
-                           static_cast<uint32_t>(nByte21), static_cast<uint32_t>(nByte22), 0xFF};
+    const uint32_t h[8] = {0x00,
+                           static_cast<uint32_t>(nHeaderLengthLow),
+                           0x80 | (nRateBound >> 15),
+                           (nRateBound >> 7) & 0xFF,
+                           ((nRateBound & 0x7F) << 1) | 1,
+                           static_cast<uint32_t>(nByte21),
+                           static_cast<uint32_t>(nByte22),
+                           0xFF};
     for (uint32_t b : h) s += static_cast<char>(b);
     return s;
 }

@@ -9,7 +9,7 @@
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes Hex(const char* pszHex);                 // "FF FB 90 44" -> bytes (StreamBytes.h's HexBytes)
+Bytes Hex(const char* pszHex);  // "FF FB 90 44" -> bytes (StreamBytes.h's HexBytes)
 Bytes operator+(Bytes a, const Bytes& b);
 Bytes Repeat(unsigned char b, size_t n);
 
@@ -20,6 +20,7 @@ public:
     const std::string& Path() const { return m_strPath; }
     // Opens it the way the program does; fails the test when it cannot.
     void OpenIn(CFile& file) const;
+
 private:
     std::string m_strPath;
 };
@@ -32,6 +33,7 @@ public:
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
     const std::string& Path() const { return m_strPath; }
+
 private:
     std::string m_strPath;
 };

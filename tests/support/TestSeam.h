@@ -28,7 +28,7 @@ public:
     void Reset();
 
     std::vector<Box> boxes;
-    std::function<void(const Box&)> onBox;     // runs inside the box, before it is answered
+    std::function<void(const Box&)> onBox;               // runs inside the box, before it is answered
     std::deque<std::optional<std::string>> fileAnswers;  // nullopt: Cancel
     std::vector<FileDialogRequest> fileRequests;
     std::vector<std::string> opened;

@@ -84,6 +84,4 @@ std::string WriteTempFile(const std::string& strName, const std::string& strByte
     return path;
 }
 
-std::string Fixture(const std::string& strName) {
-    return std::string(ORVANE_FIXTURES) + "/" + strName;
-}
+std::string Fixture(const std::string& strName) { return std::string(ORVANE_FIXTURES) + "/" + strName; }

@@ -62,9 +62,9 @@ TEST_F(CommandLine, DashReadsStandardInput) {
 TEST_F(CommandLine, StandardInputEndsAfter256MiB) {
     // User data whose start code lies just past 256 MiB: cut off, as if the
     // input ended there. The same stream a little shorter keeps them.
-    const std::string strScript =
-        "{ cat \"$0\"; head -c $(( (256 << 20) - 12 - $1 )) /dev/zero; printf '\\000\\000\\001\\262ABC\\000\\000\\001\\270'; }"
-        " | \"$2\" --json -";
+    const std::string strScript = "{ cat \"$0\"; head -c $(( (256 << 20) - 12 - $1 )) /dev/zero; printf "
+                                  "'\\000\\000\\001\\262ABC\\000\\000\\001\\270'; }"
+                                  " | \"$2\" --json -";
     const std::string strHead = Write("head.m1v", kVideo);
     for (const auto& [pszShort, bUserData] : {std::pair{"0", false}, std::pair{"8", true}}) {
         const ProcessResult p = RunProcess({"/bin/sh", "-c", strScript, strHead, pszShort, ORVANE_INFO}, 60);
@@ -86,15 +86,20 @@ TEST_F(CommandLine, WriteErrorsAreReported) {
 }
 
 TEST_F(CommandLine, NamesThatAreNotPrintableUtf8) {
-    struct Case { std::string strName, strShown; bool bHex; };
+    struct Case {
+        std::string strName, strShown;
+        bool bHex;
+    };
     const Case cases[] = {
-        {"caf\xC3\xA9.mp3", "caf\xC3\xA9.mp3", false},             // valid UTF-8 stays
-        {"csi\x9B" "31m.mp3", "csi\\x9B31m.mp3", true},               // a raw C1 byte
-        {"c1\xC2\x9B.mp3", "c1\\x9B.mp3", false},                     // C1 in UTF-8
-        {"esc\x1B[2J\n.mp3", "esc\\x1B[2J\\n.mp3", false},            // C0
-        {"cut\xE2\x82.mp3", "cut\\xE2\\x82.mp3", true},               // a cut sequence
-        {"long\xC0\xAF.mp3", "long\\xC0\\xAF.mp3", true},             // overlong '/'
-        {"sur\xED\xA0\x80.mp3", "sur\\xED\\xA0\\x80.mp3", true},      // a surrogate
+        {"caf\xC3\xA9.mp3", "caf\xC3\xA9.mp3", false},  // valid UTF-8 stays
+        {"csi\x9B"
+         "31m.mp3",
+         "csi\\x9B31m.mp3", true},                                // a raw C1 byte
+        {"c1\xC2\x9B.mp3", "c1\\x9B.mp3", false},                 // C1 in UTF-8
+        {"esc\x1B[2J\n.mp3", "esc\\x1B[2J\\n.mp3", false},        // C0
+        {"cut\xE2\x82.mp3", "cut\\xE2\\x82.mp3", true},           // a cut sequence
+        {"long\xC0\xAF.mp3", "long\\xC0\\xAF.mp3", true},         // overlong '/'
+        {"sur\xED\xA0\x80.mp3", "sur\\xED\\xA0\\x80.mp3", true},  // a surrogate
         {"back\\slash.mp3", "back\\\\slash.mp3", false},
     };
     for (const Case& c : cases) {
@@ -130,17 +135,19 @@ TEST_F(CommandLine, BriefFormIsOneLineAFile) {
     const std::string strFixtures = ORVANE_FIXTURES;
     const std::string strBad = Write("bad.mp3", std::string("\xFF\xFB\xF0\x00", 4));
     const std::string strText = Write("notes.txt", "notes");
-    const ProcessResult p = RunProcess({ORVANE_INFO, "--brief", strFixtures + "/sys-mplex.mpg",
-                                        strFixtures + "/wav-mp3.wav", strFixtures + "/video-mpeg2enc.m1v",
-                                        strText, strBad});
+    const ProcessResult p =
+        RunProcess({ORVANE_INFO, "--brief", strFixtures + "/sys-mplex.mpg", strFixtures + "/wav-mp3.wav",
+                    strFixtures + "/video-mpeg2enc.m1v", strText, strBad});
     EXPECT_EQ(p.nStatus, 1);
-    EXPECT_EQ(p.strOut,
-              strFixtures + "/sys-mplex.mpg: MPEG system stream, 1.411 Mbit/s; video 352 x 288, 25 fps, "
+    EXPECT_EQ(p.strOut, strFixtures +
+                            "/sys-mplex.mpg: MPEG system stream, 1.411 Mbit/s; video 352 x 288, 25 fps, "
                             "1.152 Mbit/s; audio MPEG-1 layer II, 224 kbit/s, 44.1 kHz, Stereo\n" +
-              strFixtures + "/wav-mp3.wav: MPEG audio in a RIFF file; audio MPEG-1 layer III, 64 kbit/s, "
+                            strFixtures +
+                            "/wav-mp3.wav: MPEG audio in a RIFF file; audio MPEG-1 layer III, 64 kbit/s, "
                             "44.1 kHz, Joint stereo\n" +
-              strFixtures + "/video-mpeg2enc.m1v: MPEG video; video 160 x 120, 29,97 fps, 0.300 Mbit/s\n" +
-              strBad + ": MPEG audio; audio FF FB F0 00, not a valid header\n");
+                            strFixtures +
+                            "/video-mpeg2enc.m1v: MPEG video; video 160 x 120, 29,97 fps, 0.300 Mbit/s\n" + strBad +
+                            ": MPEG audio; audio FF FB F0 00, not a valid header\n");
     EXPECT_NE(p.strErr.find(strText + ": FATAL ERROR!"), std::string::npos);
 }
 
@@ -148,9 +155,9 @@ TEST_F(CommandLine, JsonWrittenOneFileAtATimeReadsAsOneDocument) {
     // Written file by file, the document is byte for byte what dumping it
     // whole gives: the file objects, the commas and the closing brackets.
     const std::string strFixtures = ORVANE_FIXTURES;
-    const std::vector<std::string> vFiles = {
-        strFixtures + "/sys-mplex.mpg", m_dir.string() + "/missing", strFixtures + "/not-mpeg.txt",
-        Write("odd\xFF.mp3", kMp3Header), strFixtures + "/video-mpeg1.m1v"};
+    const std::vector<std::string> vFiles = {strFixtures + "/sys-mplex.mpg", m_dir.string() + "/missing",
+                                             strFixtures + "/not-mpeg.txt", Write("odd\xFF.mp3", kMp3Header),
+                                             strFixtures + "/video-mpeg1.m1v"};
     std::vector<std::string> vArgs{ORVANE_INFO, "--json"};
     vArgs.insert(vArgs.end(), vFiles.begin(), vFiles.end());
     const ProcessResult p = RunProcess(vArgs);
@@ -163,4 +170,4 @@ TEST_F(CommandLine, JsonWrittenOneFileAtATimeReadsAsOneDocument) {
     EXPECT_EQ(p1.strOut, nlohmann::ordered_json::parse(p1.strOut).dump(2) + "\n");
 }
 
-} // namespace
+}  // namespace

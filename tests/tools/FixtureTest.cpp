@@ -94,7 +94,8 @@ void CheckSystem(const Json& j, const Row& r) {
         std::string strNamed;
         for (const Json& js : j["streams"])
             if (!js["subStreamId"].is_null())
-                strNamed += js["streamId"].get<std::string>().substr(2) + " " + js["subStreamId"].get<std::string>().substr(2);
+                strNamed +=
+                    js["streamId"].get<std::string>().substr(2) + " " + js["subStreamId"].get<std::string>().substr(2);
         EXPECT_EQ(strNamed, r.at("private_streams"));
     }
 }
@@ -235,23 +236,25 @@ TEST(Fixtures, TextReportOfASystemStream) {
                                   "    Flags:                    Original, Protection bit\n");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 TEST(Fixtures, TextReportWithDetails) {
-    struct Case { const char* pszFile; const char* pszLines; };
+    struct Case {
+        const char* pszFile;
+        const char* pszLines;
+    };
     const Case cases[] = {
-        {"video-mpeg2-422.m2v",
-         "    Video bitrate:            150.000 Mbit/s\n"
-         "    VBV buffer size:          4884 kByte\n"
-         "    Flags:                    (none)\n"
-         "    User data:                (none)\n"
-         "    MPEG version:             2\n"
-         "    Profile and level:        4:2:2@High\n"
-         "    Chroma format:            4:2:2\n"
-         "    Scan:                     progressive\n"
-         "    Aspect ratio:             16:9\n"},
+        {"video-mpeg2-422.m2v", "    Video bitrate:            150.000 Mbit/s\n"
+                                "    VBV buffer size:          4884 kByte\n"
+                                "    Flags:                    (none)\n"
+                                "    User data:                (none)\n"
+                                "    MPEG version:             2\n"
+                                "    Profile and level:        4:2:2@High\n"
+                                "    Chroma format:            4:2:2\n"
+                                "    Scan:                     progressive\n"
+                                "    Aspect ratio:             16:9\n"},
         {"video-mpeg1-vbr.m1v", "    Aspect ratio:             1.0000 (square)\n"
                                 "    Bitrate mode:             variable\n"},
         {"id3-lame.mp3", "    Mode:                     Joint stereo: 12 bands (MS stereo)\n"},
@@ -268,4 +271,4 @@ TEST(Fixtures, TextReportWithDetails) {
     }
 }
 
-} // namespace
+}  // namespace

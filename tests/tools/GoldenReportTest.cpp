@@ -55,8 +55,8 @@ void Compare(const fs::path& dir, const std::string& strName, const std::string&
 
     const fs::path golden = dir / "golden" / (strName + "." + strMode);
     std::string strWant;
-    ASSERT_TRUE(ReadFile(golden, strWant)) << "no golden report " << golden.string() << " for fixture "
-                                           << strName << ": " << kRegenerate;
+    ASSERT_TRUE(ReadFile(golden, strWant))
+        << "no golden report " << golden.string() << " for fixture " << strName << ": " << kRegenerate;
     EXPECT_EQ(r.strOut, strWant) << "orvane-info's report changed; if on purpose, " << kRegenerate;
 
     std::string strWantErr = "exit 0\n";
@@ -90,4 +90,4 @@ TEST(GoldenReports, EveryReportHasItsFixture) {
     }
 }
 
-} // namespace
+}  // namespace

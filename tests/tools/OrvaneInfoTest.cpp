@@ -33,14 +33,22 @@ const std::string kMp3Header("\xFF\xFB\x90\x44", 4);
 const std::string kVideo = std::string("\x00\x00\x01\xB3\x16\x01\x20\xC3\x02\xD0\x20\xA4", 12);
 
 TEST_F(OrvaneInfo, UsageHelpAndVersion) {
-    struct Case { std::vector<std::string> vArgs; int nStatus; const char* pszOut; const char* pszErr; };
+    struct Case {
+        std::vector<std::string> vArgs;
+        int nStatus;
+        const char* pszOut;
+        const char* pszErr;
+    };
     const Case cases[] = {
         {{}, 2, "", "orvane-info: no file named\nTry 'orvane-info --help'.\n"},
         {{"--json"}, 2, "", "orvane-info: no file named\nTry 'orvane-info --help'.\n"},
         {{"--frobnicate", "x"}, 2, "", "orvane-info: unknown option '--frobnicate'\nTry 'orvane-info --help'.\n"},
         {{"--version"}, 0, "orvane-info 1.0\n", ""},
         {{"-V"}, 0, "orvane-info 1.0\n", ""},
-        {{"--json", "--brief", "x"}, 2, "", "orvane-info: --json and --brief exclude each other\nTry 'orvane-info --help'.\n"},
+        {{"--json", "--brief", "x"},
+         2,
+         "",
+         "orvane-info: --json and --brief exclude each other\nTry 'orvane-info --help'.\n"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> vArgs{ORVANE_INFO};
@@ -63,14 +71,22 @@ TEST_F(OrvaneInfo, FilesThatCannotBeReportedDoNotStopTheOthers) {
     const std::string strFifo = (m_dir / "fifo").string();
     ASSERT_EQ(mkfifo(strFifo.c_str(), 0644), 0);
     const std::string strMissing = (m_dir / "missing.mpg").string();
-    const ProcessResult p = RunProcess({ORVANE_INFO, strMissing, strMp3, m_dir.string(), strFifo, "/dev/zero", strText});
+    const ProcessResult p =
+        RunProcess({ORVANE_INFO, strMissing, strMp3, m_dir.string(), strFifo, "/dev/zero", strText});
     EXPECT_EQ(p.nStatus, 1);
-    EXPECT_EQ(p.strErr, "orvane-info: " + strMissing + ": No such file or directory\n"
-                        "orvane-info: " + m_dir.string() + ": Is a directory\n"
-                        "orvane-info: " + strFifo + ": not a regular file\n"
-                        "orvane-info: /dev/zero: not a regular file\n"
-                        "orvane-info: " + strText + ": FATAL ERROR! The first bytes does not indicate a MPEG "
-                        "file!!  Found: \"\", $(00 00 01 B5)\n");
+    EXPECT_EQ(p.strErr, "orvane-info: " + strMissing +
+                            ": No such file or directory\n"
+                            "orvane-info: " +
+                            m_dir.string() +
+                            ": Is a directory\n"
+                            "orvane-info: " +
+                            strFifo +
+                            ": not a regular file\n"
+                            "orvane-info: /dev/zero: not a regular file\n"
+                            "orvane-info: " +
+                            strText +
+                            ": FATAL ERROR! The first bytes does not indicate a MPEG "
+                            "file!!  Found: \"\", $(00 00 01 B5)\n");
     EXPECT_EQ(p.strOut.rfind(strMp3 + ": MPEG audio\n", 0), 0u);
 
     const ProcessResult j = RunProcess({ORVANE_INFO, "--json", strMissing, strMp3, strText});
@@ -93,20 +109,23 @@ TEST_F(OrvaneInfo, InvalidAndShortAudioHeaders) {
     const std::string strBad = Write("bad.mp3", std::string("\xFF\xFB\xF0\x00", 4));
     const ProcessResult p = RunProcess({ORVANE_INFO, strCut, strBad});
     EXPECT_EQ(p.nStatus, 0);
-    EXPECT_EQ(p.strOut, strCut + ": MPEG audio in a RIFF file\n"
-                                 "  Audio 01\n"
-                                 "    Header:                   FF FB 90 00\n"
-                                 "    Message:                  This is not a valid MPEG audio header!\n"
-                                 "\n" + strBad + ": MPEG audio\n"
-                                 "  Audio 01\n"
-                                 "    Header:                   FF FB F0 00\n"
-                                 "    Message:                  This is not a valid MPEG audio header!\n");
+    EXPECT_EQ(p.strOut, strCut +
+                            ": MPEG audio in a RIFF file\n"
+                            "  Audio 01\n"
+                            "    Header:                   FF FB 90 00\n"
+                            "    Message:                  This is not a valid MPEG audio header!\n"
+                            "\n" +
+                            strBad +
+                            ": MPEG audio\n"
+                            "  Audio 01\n"
+                            "    Header:                   FF FB F0 00\n"
+                            "    Message:                  This is not a valid MPEG audio header!\n");
 }
 
 TEST_F(OrvaneInfo, UserDataIsEscapedInTextAndExactInJson) {
     const std::string strUser("line\n\x1B[31mred\t\xE9\x9B\\", 17);
-    const std::string strPath = Write("ud.m1v", kVideo + std::string("\x00\x00\x01\xB2", 4) + strUser +
-                                                std::string("\x00\x00\x01\xB8", 4));
+    const std::string strPath =
+        Write("ud.m1v", kVideo + std::string("\x00\x00\x01\xB2", 4) + strUser + std::string("\x00\x00\x01\xB8", 4));
     const ProcessResult p = RunProcess({ORVANE_INFO, strPath});
     EXPECT_NE(p.strOut.find("    User data:                \"line\\n\\x1B[31mred\\t\xC3\xA9\\x9B\\\\\"\n"),
               std::string::npos)
@@ -129,7 +148,8 @@ TEST_F(OrvaneInfo, NamesAreTakenAsTheyStand) {
 
 TEST_F(OrvaneInfo, SystemStreamWithVideoOnly) {
     const std::string strSys = std::string("\x00\x00\x01\xBA\x21\x00\x01\x00\x01\x80\x1B\x91"
-                                           "\x00\x00\x01\xBB\x00\x0C\x80\x1B\x91\x07\xE1\xFF", 24) +
+                                           "\x00\x00\x01\xBB\x00\x0C\x80\x1B\x91\x07\xE1\xFF",
+                                           24) +
                                std::string("\x00\x00\x01\xE0\x00\x30\xFF\x0F", 8) + kVideo;
     const std::string strPath = Write("v.mpg", strSys);
     const ProcessResult p = RunProcess({ORVANE_INFO, "--json", strPath});
@@ -142,4 +162,4 @@ TEST_F(OrvaneInfo, SystemStreamWithVideoOnly) {
     EXPECT_TRUE(j["audio"].is_null());
 }
 
-} // namespace
+}  // namespace

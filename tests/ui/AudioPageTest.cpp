@@ -15,10 +15,10 @@
 
 namespace {
 
-
-const std::vector<int> kIndicators = {
-    IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PADDING, IDC_PROTECTION, IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL,
-    IDC_JOINT, IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25};
+const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL,  IDC_PADDING, IDC_PROTECTION, IDC_LAYER_I,
+                                      IDC_LAYER_II,  IDC_LAYER_III, IDC_MONO,    IDC_STEREO,     IDC_DUAL,
+                                      IDC_JOINT,     IDC_BANDS_4,   IDC_BANDS_8, IDC_BANDS_12,   IDC_BANDS_16,
+                                      IDC_BANDS,     IDC_STD_1,     IDC_STD_2,   IDC_STD_25};
 
 constexpr COLORREF kBarColour = RGB(0, 0, 127);
 const std::string kInvalid = "This is not a valid MPEG audio header!";
@@ -37,7 +37,7 @@ bool AnyBarColour(const QImage& image) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
     const struct {
@@ -47,7 +47,11 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
         const char* pszSampleFreq;
         int nKbps;
     } kCases[] = {
-        {"FF FB 90 44", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_JOINT, IDC_BANDS, IDC_BANDS_4, IDC_ORIGINAL}, "128 kbit/s", "44.1 kHz", 128},
+        {"FF FB 90 44",
+         {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_JOINT, IDC_BANDS, IDC_BANDS_4, IDC_ORIGINAL},
+         "128 kbit/s",
+         "44.1 kHz",
+         128},
         // 384 kbit/s: the bar is taller than its frame.
         {"FF FD E0 C0", {IDC_STD_1, IDC_LAYER_II, IDC_PROTECTION, IDC_MONO}, "384 kbit/s", "44.1 kHz", 384},
         {"FF FD 00 00", {IDC_STD_1, IDC_LAYER_II, IDC_PROTECTION, IDC_STEREO}, "0 kbit/s", "44.1 kHz", 0},
@@ -55,8 +59,12 @@ TEST_F(AudioPageTest, ExampleHeadersLightTheirIndicatorsAndRaiseTheBar) {
         {"FF FB 90 30", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_STEREO}, "128 kbit/s", "44.1 kHz", 128},
         {"FF FB 70 B0", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_DUAL}, "96 kbit/s", "44.1 kHz", 96},
         {"FF FB 90 F0", {IDC_STD_1, IDC_LAYER_III, IDC_PROTECTION, IDC_MONO}, "128 kbit/s", "44.1 kHz", 128},
-        {"FF F3 82 6C", {IDC_STD_2, IDC_LAYER_III, IDC_PROTECTION, IDC_PADDING, IDC_JOINT, IDC_BANDS, IDC_BANDS_12, IDC_COPYRIGHT, IDC_ORIGINAL},
-         "64 kbit/s", "22.05 kHz", 64},
+        {"FF F3 82 6C",
+         {IDC_STD_2, IDC_LAYER_III, IDC_PROTECTION, IDC_PADDING, IDC_JOINT, IDC_BANDS, IDC_BANDS_12, IDC_COPYRIGHT,
+          IDC_ORIGINAL},
+         "64 kbit/s",
+         "22.05 kHz",
+         64},
         {"FF E2 48 80", {IDC_STD_25, IDC_LAYER_III, IDC_DUAL}, "32 kbit/s", "8 kHz", 32},
     };
     for (const auto& c : kCases) {

@@ -30,12 +30,12 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(BadNamesTest, ShellCharactersOpenAndPlayExactlyThatFile) {
     const std::string names[] = {
-        "My Clip.mpg", "it's \"quoted\".mp2", "a;b.mp2", "$(touch pwned).mp2", "`id`.mp2",
-        "-x.mp2",      "--help.mp2",         "\xC3\xA9t\xC3\xA9.mp2", "latin1 \xE9.mp2",
+        "My Clip.mpg", "it's \"quoted\".mp2",   "a;b.mp2",         "$(touch pwned).mp2", "`id`.mp2", "-x.mp2",
+        "--help.mp2",  "\xC3\xA9t\xC3\xA9.mp2", "latin1 \xE9.mp2",
     };
     const std::string bytes = AudioBytes();
     for (const std::string& name : names) {

@@ -15,8 +15,8 @@ namespace {
 
 // The System page's block.
 BitrateBarInfo SystemBlock(double dValue, int nHeight = 220) {
-    return {15, 25, 20, nHeight, 0.0, 1.5, dValue,
-            {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {82, "CDROM x1"}, {94, "VideoCD"}}};
+    return {15,  25,  20,     nHeight,
+            0.0, 1.5, dValue, {{2, "POTS (33.6 kb)"}, {8, "ISDN 2B (128 kb)"}, {82, "CDROM x1"}, {94, "VideoCD"}}};
 }
 
 void Draw(const BitrateBarInfo& info, CRecordingDC& dc) {
@@ -40,7 +40,7 @@ std::vector<int> EdgeRows(const std::vector<DrawOp>& edges, int nLeft) {
     return rows;
 }
 
-} // namespace
+}  // namespace
 
 TEST(BitrateBarTest, SystemBlockFrameTicksMarksAndLabels) {
     CRecordingDC dc;
@@ -87,8 +87,11 @@ TEST(BitrateBarTest, SystemBlockFrameTicksMarksAndLabels) {
     // label four times, then the fill.
     std::string strOrder;
     for (const DrawOp& op : dc.Ops())
-        strOrder += op.kind == DrawOp::DrawEdge ? 'E' : op.kind == DrawOp::TextOut ? 'T'
-                  : op.kind == DrawOp::FillRect ? 'F' : op.kind == DrawOp::SelectFont ? 'S' : '?';
+        strOrder += op.kind == DrawOp::DrawEdge     ? 'E'
+                    : op.kind == DrawOp::TextOut    ? 'T'
+                    : op.kind == DrawOp::FillRect   ? 'F'
+                    : op.kind == DrawOp::SelectFont ? 'S'
+                                                    : '?';
     EXPECT_EQ(strOrder, "SEETETETETETETETFS");
 }
 

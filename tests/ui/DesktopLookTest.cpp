@@ -6,8 +6,8 @@
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
-#include "ControlIds.h"
 #include "CVideoPage.h"
+#include "ControlIds.h"
 #include "Globals.h"
 #include "PageTestSupport.h"
 #include "QtModalSeam.h"
@@ -59,7 +59,10 @@ struct PaletteScope {
 };
 
 double Luminance(QColor c) {
-    auto lin = [](double v) { v /= 255.0; return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto lin = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * lin(c.red()) + 0.7152 * lin(c.green()) + 0.0722 * lin(c.blue());
 }
 
@@ -89,7 +92,7 @@ int PixelsOfColourInColumn(const QImage& image, int x, int y0, int y1, QColor c)
     return n;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(DesktopLookTest, UnderADarkPaletteTheBarLabelsReadAndTheLogoShowsThePage) {
     PaletteScope dark(DarkPalette());
@@ -100,8 +103,7 @@ TEST_F(DesktopLookTest, UnderADarkPaletteTheBarLabelsReadAndTheLogoShowsThePage)
         ASSERT_EQ(window, QColor(53, 53, 53));
         // The left scale's labels end at x = 18 on the rows 15, 125 and 235;
         // the marks' labels start at x = 53.
-        for (int row : {15, 125, 235})
-            EXPECT_GE(BestContrastIn(image, QRect(0, row - 5, 18, 11), window), 4.5) << row;
+        for (int row : {15, 125, 235}) EXPECT_GE(BestContrastIn(image, QRect(0, row - 5, 18, 11), window), 4.5) << row;
         EXPECT_GE(BestContrastIn(image, QRect(53, 226, 60, 11), window), 4.5);
         // The etched frame takes the palette's dark and light.
         EXPECT_EQ(image.pixel(23, 13), qRgb(25, 25, 25));

@@ -53,8 +53,10 @@ void CheckAudioPage(const Row& r) {
     CAudioPage* page = GetAnalyzerApp()->m_pAudioPage;
     ShowPage(page);
     const std::map<std::string, int> kStd = {{"1", IDC_STD_1}, {"2", IDC_STD_2}, {"2.5", IDC_STD_25}};
-    const std::map<std::string, int> kMode = {{"stereo", IDC_STEREO}, {"joint stereo", IDC_JOINT}, {"dual channel", IDC_DUAL}, {"mono", IDC_MONO}};
-    std::set<int> lit = {kStd.at(r.at("mpeg_version")), IDC_LAYER_I - 1 + std::stoi(r.at("layer")), kMode.at(r.at("channel_mode"))};
+    const std::map<std::string, int> kMode = {
+        {"stereo", IDC_STEREO}, {"joint stereo", IDC_JOINT}, {"dual channel", IDC_DUAL}, {"mono", IDC_MONO}};
+    std::set<int> lit = {kStd.at(r.at("mpeg_version")), IDC_LAYER_I - 1 + std::stoi(r.at("layer")),
+                         kMode.at(r.at("channel_mode"))};
     if (r.at("channel_mode") == "joint stereo") {
         lit.insert(IDC_BANDS);
         lit.insert(IDC_BANDS_4 + ((static_cast<unsigned char>(HexBytes(r.at("audio_header"))[3]) >> 4) & 3));
@@ -63,8 +65,10 @@ void CheckAudioPage(const Row& r) {
     if (r.at("copyright") == "yes") lit.insert(IDC_COPYRIGHT);
     if (r.at("original") == "yes") lit.insert(IDC_ORIGINAL);
     // Padding is not in the table: it varies from frame to frame.
-    const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PROTECTION, IDC_LAYER_I, IDC_LAYER_II, IDC_LAYER_III, IDC_MONO, IDC_STEREO, IDC_DUAL, IDC_JOINT,
-                                          IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16, IDC_BANDS, IDC_STD_1, IDC_STD_2, IDC_STD_25};
+    const std::vector<int> kIndicators = {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PROTECTION, IDC_LAYER_I,  IDC_LAYER_II,
+                                          IDC_LAYER_III, IDC_MONO,     IDC_STEREO,     IDC_DUAL,     IDC_JOINT,
+                                          IDC_BANDS_4,   IDC_BANDS_8,  IDC_BANDS_12,   IDC_BANDS_16, IDC_BANDS,
+                                          IDC_STD_1,     IDC_STD_2,    IDC_STD_25};
     EXPECT_EQ(LitAmong(page, kIndicators), lit);
     EXPECT_EQ(Text(page, IDC_AUDIO_BITRATE), r.at("bitrate_kbps") + " kbit/s");
     EXPECT_EQ(Text(page, IDC_SAMPLE_FREQ), Formatted("%g kHz", std::stod(r.at("sample_rate_hz")) / 1000.0));
@@ -106,7 +110,7 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
     const std::vector<Row> rows = ReadExpected();
@@ -147,7 +151,8 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
             ASSERT_EQ(Seam().boxes.size(), 1u);
             // A WAVE that is not MPEG: the report's last line names its format.
             if (!r.at("wave_format").empty()) {
-                EXPECT_NE(Seam().boxes[0].strText.find("\nRIFF WAVE, format " + r.at("wave_format")), std::string::npos);
+                EXPECT_NE(Seam().boxes[0].strText.find("\nRIFF WAVE, format " + r.at("wave_format")),
+                          std::string::npos);
             }
         } else if (strKind == "transport" && r.at("ts_video_pid").empty() && r.at("ts_audio_pid").empty()) {
             ASSERT_EQ(Seam().boxes.size(), 1u);

@@ -99,8 +99,8 @@ void CheckAudioPage(const std::map<std::string, std::string>& r) {
     // report's "Joint stereo: 8 bands".
     std::string strMode = LitTexts(page, {IDC_STEREO, IDC_JOINT, IDC_DUAL, IDC_MONO});
     if (Lit(page, IDC_JOINT))
-        strMode += " " + LitTexts(page, {IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16}) + " " +
-                   Text(page, IDC_BANDS);
+        strMode +=
+            " " + LitTexts(page, {IDC_BANDS_4, IDC_BANDS_8, IDC_BANDS_12, IDC_BANDS_16}) + " " + Text(page, IDC_BANDS);
     EXPECT_EQ(strMode, r.at("Mode:"));
     EXPECT_EQ(LitTexts(page, {IDC_COPYRIGHT, IDC_ORIGINAL, IDC_PADDING, IDC_PROTECTION}), r.at("Flags:"));
 }
@@ -110,7 +110,7 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(PagesMatchReportTest, EveryFixturesPagesShowTheReportsTexts) {
     const std::vector<ExpectedRow> rows = ReadExpectedTable(Fixture("expected.tsv"));

@@ -50,7 +50,7 @@ std::string NotMpegReport(const std::string& bytes) {
 
 const std::string kNotMpegBytes = "Hello, \xE9t\xE9!\n";
 
-} // namespace
+}  // namespace
 
 TEST_F(SheetTest, StartedWithoutAFileShowsTheProgramPageAloneCaptionedOrvane) {
     RunProgram("", [] {
@@ -147,7 +147,7 @@ TEST_F(SheetTest, DropsIdentifyTheFirstLocalFile) {
         EXPECT_EQ(ActiveTabCaption(), "Audio 01");
         // Three at once: only the first counts.
         DropOnto(g_pSheet->GetWidget(),
-                  {Fixture("video-mpeg1.m1v"), Fixture("audio-mp2-48k.mp2"), Fixture("not-mpeg.txt")});
+                 {Fixture("video-mpeg1.m1v"), Fixture("audio-mp2-48k.mp2"), Fixture("not-mpeg.txt")});
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01"}));
         EXPECT_EQ(ActiveTabCaption(), "Video 01");
         EXPECT_EQ(g_bAudioPageShown, 0);

@@ -29,7 +29,7 @@ protected:
 
 CAnalyzerApp* App() { return GetAnalyzerApp(); }
 
-} // namespace
+}  // namespace
 
 TEST_F(SystemPageTest, ShowsTheSystemHeader) {
     const struct {
@@ -42,7 +42,17 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
         std::set<int> lit;
         int nFillTop;
     } kCases[] = {
-        {9, 3528, 0x07, 0xE1, "1.411 Mbit/s", "172 kByte/s", "1", "1", "1", {IDC_FIXED, IDC_SYSTEM_CSPS, IDC_AUDIO_LOCK, IDC_VIDEO_LOCK}, 28},
+        {9,
+         3528,
+         0x07,
+         0xE1,
+         "1.411 Mbit/s",
+         "172 kByte/s",
+         "1",
+         "1",
+         "1",
+         {IDC_FIXED, IDC_SYSTEM_CSPS, IDC_AUDIO_LOCK, IDC_VIDEO_LOCK},
+         28},
         // Above the scale: the text shows the rate, the bar is full.
         {0, 5000, 0xFD, 0x21, "2.000 Mbit/s", "244 kByte/s", "-2", "63", "1", {IDC_SYSTEM_CSPS}, 15},
         {12, 84, 0xFE, 0x20, "0.034 Mbit/s", "  4 kByte/s", "2", "63", "0", {IDC_FIXED}, 230},
@@ -80,9 +90,9 @@ TEST_F(SystemPageTest, ShowsTheSystemHeader) {
 
 TEST_F(SystemPageTest, AudioAndVideoBringInBothPagesInThatOrder) {
     // Audio first in the file; the pages still follow as Video, Audio.
-    const std::string file = WriteTempFile(
-        "av.mpg", SystemStart(12, 3528, 0x07, 0xE1) + Packet(0xC0, HexBytes("FF FD E0 C0") + std::string(8, '\0')) +
-                      Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
+    const std::string file = WriteTempFile("av.mpg", SystemStart(12, 3528, 0x07, 0xE1) +
+                                                         Packet(0xC0, HexBytes("FF FD E0 C0") + std::string(8, '\0')) +
+                                                         Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     RunProgram(file, [&] {
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01"}));
         EXPECT_EQ(ActiveTabCaption(), "System");
@@ -114,10 +124,10 @@ TEST_F(SystemPageTest, VideoOnlyAddsOnlyTheVideoPage) {
 TEST_F(SystemPageTest, ARejectedAudioPacketIsReportedAndALaterOneIsTaken) {
     // The first audio packet has an MPEG-2 header byte (0x80) behind its length.
     std::string rejected = HexBytes("00 00 01 C0 00 08 80 80 05 21 00 01 00 01");
-    const std::string file = WriteTempFile(
-        "rejected.mpg", SystemStart(12, 3528, 0x07, 0xE1) + rejected +
-                            Packet(0xC0, HexBytes("FF FB 90 30") + std::string(8, '\0')) +
-                            Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
+    const std::string file =
+        WriteTempFile("rejected.mpg", SystemStart(12, 3528, 0x07, 0xE1) + rejected +
+                                          Packet(0xC0, HexBytes("FF FB 90 30") + std::string(8, '\0')) +
+                                          Packet(0xE0, SequenceHeader("16 01 20 C3 02 D0 20 A4")));
     Tabs tabsDuringBox;
     int nAudioShownDuringBox = -1;
     Seam().onBox = [&](const TestSeam::Box&) {

@@ -36,7 +36,7 @@ protected:
     void SetUp() override { ResetProgramState(); }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(UnitToggleTest, PressesTabChangesAndANewFile) {
     const UnitCase kCases[] = {

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The version set in the build shows on the Program page and the help page
 // alike (orvane-info --version is checked with the tool's options).
-#include "Resources.h"
 #include "Version.h"
+#include "Resources.h"
 
 #include <QFile>
 

@@ -29,7 +29,7 @@ std::string VideoFile(const std::string& strName, const std::string& strHeader) 
     return WriteTempFile(strName, SequenceHeader(strHeader));
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(VideoPageTest, ShowsTheSequenceHeader) {
     const struct {
@@ -46,7 +46,10 @@ TEST_F(VideoPageTest, ShowsTheSequenceHeader) {
         // User data right behind the header; the load-matrix flag without CSPS.
         {"userdata.m1v",
          HexBytes("00 00 01 B3 16 01 20 C3 02 D0 20 A2 00 00 01 B2") + "Hello" + HexBytes("00 00 01 B8 00 00 00 00"),
-         "1.152 Mbit/s", {IDC_LOAD_MATRIX, IDC_USER_DATA_LABEL, IDC_USER_DATA}, "Hello", 66},
+         "1.152 Mbit/s",
+         {IDC_LOAD_MATRIX, IDC_USER_DATA_LABEL, IDC_USER_DATA},
+         "Hello",
+         66},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.pszName);
