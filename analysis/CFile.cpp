@@ -244,13 +244,6 @@ void CFile::PassNoPrefixStretch() {
 }
 
 uint64_t CFile::Seek(int64_t lOff, unsigned nFrom) {
-    if (nFrom == begin) {
-        m_nPos = lOff < 0 ? 0 : static_cast<uint64_t>(lOff);
-    } else if (lOff < 0) {
-        const uint64_t nBack = static_cast<uint64_t>(-(lOff + 1)) + 1;  // no overflow at INT64_MIN
-        m_nPos = nBack > m_nPos ? 0 : m_nPos - nBack;
-    } else {
-        m_nPos += static_cast<uint64_t>(lOff);
-    }
+    m_nPos = MovedPosition(m_nPos, lOff, nFrom);
     return GetPosition();
 }

@@ -23,4 +23,16 @@ public:
     // (reads there deliver nothing), a move before the start stops at 0.
     virtual uint64_t Seek(int64_t lOff, unsigned nFrom) = 0;
     virtual uint64_t GetPosition() const = 0;
+
+protected:
+    // The position a Seek moves nPos to: from begin a negative offset stops
+    // at 0, from current a move before the start stops at 0.
+    static uint64_t MovedPosition(uint64_t nPos, int64_t lOff, unsigned nFrom) {
+        if (nFrom == begin) return lOff < 0 ? 0 : static_cast<uint64_t>(lOff);
+        if (lOff < 0) {
+            const uint64_t nBack = static_cast<uint64_t>(-(lOff + 1)) + 1;  // no overflow at INT64_MIN
+            return nBack > nPos ? 0 : nPos - nBack;
+        }
+        return nPos + static_cast<uint64_t>(lOff);
+    }
 };

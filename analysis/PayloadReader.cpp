@@ -13,13 +13,6 @@ uint32_t CPayloadReader::Read(void* pBuf, uint32_t nCount) {
 }
 
 uint64_t CPayloadReader::Seek(int64_t lOff, unsigned nFrom) {
-    if (nFrom == begin) {
-        m_nPos = lOff < 0 ? 0 : static_cast<uint64_t>(lOff);
-    } else if (lOff < 0) {
-        const uint64_t nBack = static_cast<uint64_t>(-(lOff + 1)) + 1;  // no overflow at INT64_MIN
-        m_nPos = nBack > m_nPos ? 0 : m_nPos - nBack;
-    } else {
-        m_nPos += static_cast<uint64_t>(lOff);
-    }
+    m_nPos = MovedPosition(m_nPos, lOff, nFrom);
     return GetPosition();
 }

@@ -5,6 +5,7 @@
 #include "PackHeader.h"
 #include "SequenceHeader.h"
 #include "StreamLayout.h"
+#include "SystemAnalysis.h"
 #include "SystemStream.h"
 #include "TestFiles.h"
 #include "Texts.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int64_t kUnset = -777;
+constexpr int64_t kUnset = kUnsetOffset;
 
 TEST(PackHeader, Forms) {
     EXPECT_EQ(PackHeaderForm(0x21), 1);
@@ -70,22 +71,9 @@ const Bytes kSystemHeader = Hex("00 00 01 BB 00 12 80 C4 E1 04 E1 FF B9 E0 E8 B8
 const Bytes kAudio = Hex("FF FD A4 04") + Repeat(0x11, 40);
 const Bytes kVideo = Hex("00 00 01 B3 2D 02 40 13 12 4F A3 80");
 
-struct Analysis {
-    SystemHeaderInfo info;
-    StreamLayout layout{kUnset, kUnset};
-    std::vector<std::string> vMessages;
-};
+using Analysis = SystemAnalysis;
 
-Analysis Analyze(const Bytes& bytes) {
-    TempFile tmp(bytes);
-    CFile file;
-    tmp.OpenIn(file);
-    Analysis a;
-    unsigned char ab[4];
-    EXPECT_EQ(DetectFileKind(file, a.layout, ab), FileKindSystem);
-    a.info = AnalyzeSystemStream(file, a.layout, [&](const char* psz) { a.vMessages.emplace_back(psz); });
-    return a;
-}
+Analysis Analyze(const Bytes& bytes) { return AnalyzeSystemBytes(bytes); }
 
 TEST(ProgramStream, DvdLayout) {
     // Navigation packs first, then 40 video packs whose data hold start

@@ -4,6 +4,7 @@
 #include "FileKind.h"
 #include "StreamBytes.h"
 #include "StreamLayout.h"
+#include "SystemAnalysis.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int32_t kUnset = -777;
+constexpr int64_t kUnset = kUnsetOffset;
 
 // Pack header and system header: header_length low byte, rate_bound, byte 21, byte 22.
 Bytes Headers(unsigned char nLength, uint32_t nRateBound, unsigned char b21, unsigned char b22) {
@@ -21,22 +22,9 @@ Bytes Headers(unsigned char nLength, uint32_t nRateBound, unsigned char b21, uns
     return Bytes(start.begin(), start.end()) + Hex("C0 E0 20 E0 E0 2E");
 }
 
-struct Analysis {
-    SystemHeaderInfo info;
-    StreamLayout layout{kUnset, kUnset};
-    std::vector<std::string> vMessages;
-};
+using Analysis = SystemAnalysis;
 
-Analysis Analyze(const Bytes& bytes) {
-    TempFile tmp(bytes);
-    CFile file;
-    tmp.OpenIn(file);
-    Analysis a;
-    unsigned char ab[4];
-    EXPECT_EQ(DetectFileKind(file, a.layout, ab), FileKindSystem);
-    a.info = AnalyzeSystemStream(file, a.layout, [&](const char* psz) { a.vMessages.emplace_back(psz); });
-    return a;
-}
+Analysis Analyze(const Bytes& bytes) { return AnalyzeSystemBytes(bytes); }
 
 const Bytes kAudioPacket = Hex("00 00 01 C0 00 20 FF FF 40 20 21 00 01 00 01") + Hex("FF FD 90 00");
 const Bytes kVideoPacket = Hex("00 00 01 E0 00 30 FF 0F") + Hex("00 00 01 B3 16 01 20 C3");
