@@ -6,6 +6,7 @@
 #pragma once
 
 #include "FileKind.h"
+#include "disc/DiscFigures.h"
 #include "scan/StreamFigures.h"
 
 #include <cstdint>
@@ -94,6 +95,7 @@ struct StreamEntry {
 struct FileStreams {
     std::vector<StreamEntry> streams;  // in the order met (transport: program and map order)
     FileFigures figures;               // the whole file's duration, start and rate
+    DiscFigures disc;                  // packs, video buffer and rate over time (whole-file pass)
 };
 
 // How much of a system or program stream is walked for its streams.
