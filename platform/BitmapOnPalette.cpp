@@ -82,12 +82,23 @@ double ContrastRatio(QColor a, QColor b) {
 QImage BitmapOnPalette(const QImage& source, const QPalette& palette) {
     if (source.isNull()) return source;
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
-    const QRgb bg = image.pixel(0, 0) | 0xFF000000u;
-    std::vector<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (QRgb c = image.pixel(x, y) | 0xFF000000u; std::find(colours.begin(), colours.end(), c) == colours.end())
-                colours.push_back(c);
+    const int nWidth = image.width(), nHeight = image.height();
+    // Read through the lines, not pixel by pixel: the logo is drawn on the
+    // first paint. Runs of one colour are the rule, so the last colour seen
+    // is tried first.
+    auto row = [&image](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
+    const QRgb bg = row(0)[0] | 0xFF000000u;
+    std::vector<QRgb> colours;  // in the order they first appear
+    for (int y = 0; y < nHeight; ++y) {
+        const QRgb* pLine = row(y);
+        QRgb last = 0;
+        for (int x = 0; x < nWidth; ++x) {
+            const QRgb c = pLine[x] | 0xFF000000u;
+            if (c == last) continue;
+            last = c;
+            if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+        }
+    }
     const std::map<QRgb, Coverage> coverages = Coverages(colours, bg);
     const QColor window = palette.color(QPalette::Window), windowText = palette.color(QPalette::WindowText);
     std::map<QRgb, QRgb> shown;
@@ -100,8 +111,16 @@ QImage BitmapOnPalette(const QImage& source, const QPalette& palette) {
         shown[c] = qRgba(ink.red(), ink.green(), ink.blue(), int(std::lround(cov.dShare * 255)));
     }
     QImage out(image.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) out.setPixel(x, y, shown.at(image.pixel(x, y) | 0xFF000000u));
+    for (int y = 0; y < nHeight; ++y) {
+        const QRgb* pLine = row(y);
+        auto* pOut = reinterpret_cast<QRgb*>(out.scanLine(y));
+        QRgb last = 0, lastShown = 0;
+        for (int x = 0; x < nWidth; ++x) {
+            const QRgb c = pLine[x] | 0xFF000000u;
+            if (x == 0 || c != last) last = c, lastShown = shown.at(c);
+            pOut[x] = lastShown;
+        }
+    }
     return out;
 }
 

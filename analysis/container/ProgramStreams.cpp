@@ -13,13 +13,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 bool IsPrefix(const unsigned char* p) { return p[0] == 0x00 && p[1] == 0x00 && p[2] == 0x01; }
 
 // The next pack start code in ab[nFrom, n), or n.
-size_t FindPack(const std::vector<unsigned char>& ab, size_t nFrom, size_t n) {
+size_t FindPack(const unsigned char* ab, size_t nFrom, size_t n) {
     for (size_t i = nFrom; i + 4 <= n; ++i)
         if (IsPrefix(&ab[i]) && ab[i + 3] == kPackStartCode) return i;
     return n;
@@ -66,7 +67,9 @@ FileStreams FindPacketStreams(CFile& file, int64_t nStart) {
     // packet from the walk's place, so a packet is read whole in it.
     constexpr size_t kWindow = 256u << 10;
     constexpr size_t kNeed = 6 + 65535;
-    std::vector<unsigned char> ab(kWindow);
+    // Left unset: only the bytes read into it, ab[0, n), are ever looked at.
+    const auto pWindow = std::make_unique_for_overwrite<unsigned char[]>(kWindow);
+    unsigned char* const ab = pWindow.get();
     size_t n = 0;        // bytes in the window
     uint64_t nBase = 0;  // walk offset of ab[0]
     uint64_t nRead = 0;  // bytes of the reach read or passed over
@@ -82,11 +85,11 @@ FileStreams FindPacketStreams(CFile& file, int64_t nStart) {
             else file.Seek(static_cast<int64_t>(nSkip), CFile::current), nRead += nSkip;
         }
         if (bEnd || n - i >= kNeed) return;
-        std::memmove(ab.data(), ab.data() + i, n - i);
+        std::memmove(ab, ab + i, n - i);
         nBase += i, n -= i, i = 0;
-        while (n < ab.size() && !bEnd) {
-            const auto nWant = static_cast<uint32_t>(std::min<uint64_t>(ab.size() - n, kStreamWalkBytes - nRead));
-            const uint32_t nGot = file.Read(ab.data() + n, nWant);
+        while (n < kWindow && !bEnd) {
+            const auto nWant = static_cast<uint32_t>(std::min<uint64_t>(kWindow - n, kStreamWalkBytes - nRead));
+            const uint32_t nGot = file.Read(ab + n, nWant);
             n += nGot, nRead += nGot;
             if (nGot < nWant || nRead >= kStreamWalkBytes) bEnd = true;
         }
@@ -152,7 +155,7 @@ FileStreams FindPacketStreams(CFile& file, int64_t nStart) {
         // access unit's pointer before the frames; the LPCM reader takes all
         // that follows the sub-stream id.
         if (nCode == 0xBD) nData += (it->nFormat == StreamFormat::Ac3 || it->nFormat == StreamFormat::Dts) ? 4 : 1;
-        AppendPayload(*it, ab.data() + std::min(nData, nEnd), nEnd - std::min(nData, nEnd));
+        AppendPayload(*it, ab + std::min(nData, nEnd), nEnd - std::min(nData, nEnd));
     }
     for (StreamEntry& e : result.streams) DecodeStream(e);
     return result;

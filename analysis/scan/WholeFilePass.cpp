@@ -150,30 +150,34 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     if (kind == FileKindTransport && nPacketSize == 0) return false;
     const uint64_t nFrom = bPackets ? 0 : static_cast<uint64_t>(std::max<int64_t>(nStart, 0));
     PassSink sink(streams);
-    std::vector<unsigned char> ab(kPassBlockBytes);
+    // Left unset: the pass only ever looks at bytes it has read, and a file
+    // smaller than the block touches only the pages it fills.
+    const auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(kPassBlockBytes);
+    unsigned char* const ab = pBlock.get();
+    constexpr size_t nBlock = kPassBlockBytes;
     size_t nKept = 0;  // bytes of a packet that the last block cut, at the buffer's start
     uint64_t nRead = nFrom;
     file.Seek(static_cast<int64_t>(nFrom), CFile::begin);
     while (true) {
         if (pCancel && pCancel->load(std::memory_order_relaxed)) return false;
-        const uint32_t n = file.ReadThrough(ab.data() + nKept, static_cast<uint32_t>(ab.size() - nKept));
+        const uint32_t n = file.ReadThrough(ab + nKept, static_cast<uint32_t>(nBlock - nKept));
         const bool bFinal = n == 0 || nRead + n >= nSize;
         const size_t nHave = nKept + n;
         const int64_t nBase = static_cast<int64_t>(nRead) - static_cast<int64_t>(nKept);
         nRead += n;
         size_t nUsed = nHave;
-        if (kind == FileKindSystem) nUsed = WalkProgramPackets(ab.data(), nHave, nBase, bFinal, sink);
+        if (kind == FileKindSystem) nUsed = WalkProgramPackets(ab, nHave, nBase, bFinal, sink);
         else if (kind == FileKindTransport)
-            nUsed = WalkTransportPackets(ab.data(), nHave, nBase, nPacketSize, bFinal, sink);
+            nUsed = WalkTransportPackets(ab, nHave, nBase, nPacketSize, bFinal, sink);
         else if (!sink.m_v.empty()) {
             StreamCount& c = sink.m_v[0];
             c.nPayloadBytes += static_cast<int64_t>(nHave);
-            if (c.audio) c.audio->Feed(ab.data(), nHave);
-            if (c.video) c.video->Feed(ab.data(), nHave);
+            if (c.audio) c.audio->Feed(ab, nHave);
+            if (c.video) c.video->Feed(ab, nHave);
         }
         nKept = nHave - nUsed;
-        if (nKept > 0) std::memmove(ab.data(), ab.data() + nUsed, nKept);
-        if (nKept >= ab.size() / 2) nKept = 0;  // no packet is that long: pass over the bytes
+        if (nKept > 0) std::memmove(ab, ab + nUsed, nKept);
+        if (nKept >= nBlock / 2) nKept = 0;  // no packet is that long: pass over the bytes
         if (progress) progress(nRead, nSize);
         if (bFinal) break;
     }
