@@ -9,8 +9,8 @@
 #   - bench/minimal_dialog --tab: a tab widget with one label and an OK
 #     button, the least a property sheet shows (for reference);
 #   - orvane on a system stream named on the command line;
-#   - mediainfo-gui on the same file (Debian's mediainfo-gui; left out, with
-#     a note, where it is not installed).
+#   - mediainfo-gui on the same file (Debian's mediainfo-gui, installed for a
+#     full run; a quick run leaves it out, with a note, where it is missing).
 # Every program runs under the same bus condition, in two: inside a session
 # bus (dbus-run-session, as on a desktop), and with none, where the address
 # of the session bus names nothing, so that no program autolaunches one (Qt
@@ -53,6 +53,9 @@ case "${1:-}" in
     . scripts/packages.sh
     if [ "${1:-}" = --quick ]; then export ORVANE_BENCH_QUICK=1; shift; fi
     ensure_packages "${ORVANE_BUILD_PACKAGES[@]}" xvfb dbus libx11-dev libxdamage-dev python3
+    # The peer the third target is measured against; a quick run (CI) does
+    # without it where it is missing.
+    [ "${ORVANE_BENCH_QUICK:-0}" = 1 ] || ensure_packages mediainfo-gui
     build_orvane build-bench -DORVANE_FIRST_PAINT_EXIT=ON -DORVANE_TESTS=OFF >/dev/null
     if [ ! -x "$timer" ]; then
         echo "startup-x.sh: $timer was not built (libxdamage-dev missing when the build was configured?)" >&2
