@@ -119,8 +119,8 @@ const char* AspectText(int nCode, bool bMpeg2) {
     }
     switch (nCode) {
     case 1: return "square pixels";
-    case 8: return "0.9375 (625-line 4:3)";
-    case 12: return "1.1250 (525-line 4:3)";
+    case 8: return "0.9157 (625-line 4:3)";
+    case 12: return "1.0950 (525-line 4:3)";
     case 3: return "0.7031 (625-line 16:9)";
     case 6: return "0.8437 (525-line 16:9)";
     default: return "another pixel shape";
