@@ -12,7 +12,7 @@
 // Packs of a system or program stream.
 struct PackFigures {
     int64_t nPacks = 0;
-    int nMinPackBytes = 0;     // pack header to the next pack start code
+    int nMinPackBytes = 0;     // pack header to the next pack start code (a CD track's sector framing left out)
     int nMaxPackBytes = 0;
     int nCommonPackBytes = 0;  // the most frequent size, the last pack left out
     bool bMpeg2 = false;       // MPEG-2 pack headers (else MPEG-1)
@@ -27,6 +27,7 @@ struct PackFigures {
 // rate and emptied of each picture at its decoding time.
 struct VbvFigures {
     bool bSimulated = false;
+    bool bConstantRate = false;     // vbv_delay set: the buffer fills at the rate throughout
     std::string strNotSimulated;    // why not ("variable rate without vbv_delay", ...)
     int64_t nBufferBits = 0;        // vbv_buffer_size x 16 kbit
     int64_t nBitRate = 0;           // bit/s the buffer fills at
