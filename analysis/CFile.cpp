@@ -204,6 +204,7 @@ uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
 
 const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     if (m_fd < 0 || nCount == 0) return nullptr;
+    Unmap();  // the window of View and Read: one at a time keeps the resident size small
     const uint64_t nStart = nAt & ~(kPage - 1);
     const size_t nLen = static_cast<size_t>(nAt - nStart) + nCount;
     // The new block takes the old one's place when it fits there (one call,
