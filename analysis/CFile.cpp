@@ -17,6 +17,9 @@
 #ifndef ORVANE_CFILE_MAP_FLAGS
 #define ORVANE_CFILE_MAP_FLAGS 0
 #endif
+#ifndef ORVANE_CFILE_BLOCK_FLAGS
+#define ORVANE_CFILE_BLOCK_FLAGS 0
+#endif
 
 namespace {
 
@@ -118,6 +121,7 @@ void CFile::Close() {
         m_fd = -1;
     }
     Unmap();
+    UnmapBlock();
     m_nPos = m_nDataStart = m_nMapLimit = 0;
     m_nNoPrefixFrom = m_nNoPrefixTo = 0;
     m_pData = nullptr;
@@ -196,6 +200,39 @@ uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
     }
     m_nPos += nDone;
     return nDone;
+}
+
+const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
+    if (m_fd < 0 || nCount == 0) return nullptr;
+    Unmap();  // the window of View and Read: one at a time keeps the resident size small
+    const uint64_t nStart = nAt & ~(kPage - 1);
+    const size_t nLen = static_cast<size_t>(nAt - nStart) + nCount;
+    // The new block takes the old one's place when it fits there (one call,
+    // no unmapping of its own): blocks are mostly of one size.
+    void* pHint = m_pBlock != nullptr && nLen <= m_nBlockLen ? m_pBlock : nullptr;
+    int nFlags = MAP_SHARED | ORVANE_CFILE_BLOCK_FLAGS;
+    if (pHint != nullptr) nFlags |= MAP_FIXED;
+    void* p = mmap(pHint, nLen, PROT_READ, nFlags, m_fd, static_cast<off_t>(nStart));
+    if (p == MAP_FAILED) {
+        UnmapBlock();
+        return nullptr;
+    }
+    if (pHint != nullptr) {
+        // The tail of the old block that the new one did not cover.
+        const size_t nOld = (m_nBlockLen + kPage - 1) & ~(kPage - 1), nNew = (nLen + kPage - 1) & ~(kPage - 1);
+        if (nOld > nNew) munmap(static_cast<unsigned char*>(p) + nNew, nOld - nNew);
+    } else {
+        UnmapBlock();
+    }
+    m_pBlock = p;
+    m_nBlockLen = nLen;
+    return static_cast<const unsigned char*>(p) + (nAt - nStart);
+}
+
+void CFile::UnmapBlock() {
+    if (m_pBlock != nullptr) munmap(m_pBlock, m_nBlockLen);
+    m_pBlock = nullptr;
+    m_nBlockLen = 0;
 }
 
 uint64_t CFile::GetLength() const {

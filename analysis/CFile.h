@@ -52,6 +52,14 @@ public:
     // buffer, so that the bytes are copied once and no window of the file
     // stays resident. Fewer bytes only at the end (or on a read error).
     uint32_t ReadThrough(void* pBuf, uint32_t nCount);
+    // The same caller's other way: the nCount bytes from nAt mapped
+    // read-only in a block of their own (apart from the windows of View),
+    // so that not even the one copy is made; null when they cannot be
+    // mapped. The block stays mapped until the next call, UnmapBlock or
+    // Close. It must be read under GuardedRun: the file may have shrunk
+    // since, and a page past its new end faults.
+    const unsigned char* MapBlock(uint64_t nAt, uint32_t nCount);
+    void UnmapBlock();
 
     // Moves the position and returns it. Offsets are 64-bit; a move before the
     // start stops at 0. Positions past the end are allowed: reads there
@@ -109,4 +117,6 @@ private:
     void* m_pWindow = nullptr;  // the mapping, m_nWindowLen bytes
     size_t m_nWindowLen = 0;
     unsigned char* m_pBuf = nullptr;  // page-aligned, kBufferSize bytes
+    void* m_pBlock = nullptr;         // MapBlock's mapping, m_nBlockLen bytes
+    size_t m_nBlockLen = 0;
 };

@@ -56,13 +56,17 @@ inline __attribute__((always_inline)) int FindPrefixVector(const unsigned char* 
         return static_cast<int>(i + (nLow != 0 ? static_cast<uint32_t>(__builtin_ctzll(nLow))
                                                : 64 + static_cast<uint32_t>(__builtin_ctzll(nHigh))));
     }
-    // The rest 32 and then 16 positions a step, so that short buffers (the
-    // 184-byte payloads of transport packets) are not left to the byte loop.
+    // The rest 32 positions a step, and the last of them (up to n - 4) in
+    // one step that ends there, overlapping the positions before i: short
+    // buffers (the 184-byte payloads of transport packets) are not left to
+    // the byte loop, and take no more steps than their length needs.
     for (; i + 32 + 3 <= n; i += 32)
         if (const uint32_t m = prefixes32(b + i); m != 0) return static_cast<int>(i + __builtin_ctz(m));
-    for (; i + 16 + 3 <= n; i += 16)
-        if (const uint32_t m = Prefixes16Sse2(b + i); m != 0) return static_cast<int>(i + __builtin_ctz(m));
-    return FindPrefixPlain(b, i, n);
+    if (i + 4 > n) return -1;
+    if (n < 32 + 3) return FindPrefixPlain(b, i, n);
+    const uint32_t nLast = n - (32 + 3);  // i - nLast is 1 to 31
+    if (const uint32_t m = prefixes32(b + nLast) >> (i - nLast); m != 0) return static_cast<int>(i + __builtin_ctz(m));
+    return -1;
 }
 
 inline __attribute__((target("avx2"), always_inline)) uint32_t Prefixes32Avx2(const unsigned char* q) {

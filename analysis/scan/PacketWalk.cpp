@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr size_t kWalkAhead = 8192;
+
 bool IsPrefix(const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 1; }
 
 // The next 00 00 01 at or after i, or n - 3 when there is none (the last
@@ -129,6 +131,10 @@ size_t WalkTransportPackets(const unsigned char* p, size_t n, int64_t nBase, uns
     const size_t nSync = nPacketSize == 192 ? 4 : 0;
     size_t i = 0;
     while (i + nPacketSize <= n) {
+        // The bytes a few pages ahead, loaded while this packet is walked:
+        // the processor's own prefetch stops at each page, and the pages of
+        // a mapped file lie anywhere in memory. A prefetch never faults.
+        for (size_t k = 0; k < nPacketSize; k += 64) __builtin_prefetch(p + i + kWalkAhead + k);
         const unsigned char* q = p + i + nSync;
         if (q[0] != kTransportSyncByte) {  // lost: the next byte that starts two packets in a row
             ++i;

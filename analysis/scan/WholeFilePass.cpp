@@ -3,6 +3,7 @@
 
 #include "CFile.h"
 #include "CdxaSectors.h"
+#include "GuardedCopy.h"
 #include "scan/AudioFrames.h"
 #include "scan/QuickReading.h"
 #include "scan/ScanStreams.h"
@@ -221,6 +222,37 @@ void Fill(StreamEntry& e, StreamCount& c, bool bPackets, int64_t nEnd) {
 
 }  // namespace
 
+namespace {
+
+// One block's walk, run under GuardedRun when the block is mapped.
+struct BlockWalk {
+    FileKind kind;
+    unsigned nPacketSize;
+    PassSink* pSink;
+    const unsigned char* p;
+    size_t n;
+    int64_t nBase;
+    bool bFinal;
+    size_t nUsed;
+
+    static void Run(void* pContext) {
+        auto& w = *static_cast<BlockWalk*>(pContext);
+        PassSink& sink = *w.pSink;
+        w.nUsed = w.n;
+        if (w.kind == FileKindSystem) w.nUsed = WalkProgramPackets(w.p, w.n, w.nBase, w.bFinal, sink);
+        else if (w.kind == FileKindTransport)
+            w.nUsed = WalkTransportPackets(w.p, w.n, w.nBase, w.nPacketSize, w.bFinal, sink);
+        else if (!sink.m_v.empty()) {
+            StreamCount& c = sink.m_v[0];
+            c.nPayloadBytes += static_cast<int64_t>(w.n);
+            if (c.audio) c.audio->Feed(w.p, w.n);
+            if (c.video) c.video->Feed(w.p, w.n);
+        }
+    }
+};
+
+}  // namespace
+
 bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& streams, const PassProgress& progress,
                       const std::atomic<bool>* pCancel) {
     if (kind == FileKindNotMpeg) return false;
@@ -230,38 +262,40 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     if (kind == FileKindTransport && nPacketSize == 0) return false;
     const uint64_t nFrom = bPackets ? 0 : static_cast<uint64_t>(std::max<int64_t>(nStart, 0));
     PassSink sink(streams);
-    // Left unset: the pass only ever looks at bytes it has read, and a file
-    // smaller than the block touches only the pages it fills.
-    const auto pBlock = std::make_unique_for_overwrite<unsigned char[]>(kPassBlockBytes);
-    unsigned char* const ab = pBlock.get();
-    constexpr size_t nBlock = kPassBlockBytes;
-    size_t nKept = 0;  // bytes of a packet that the last block cut, at the buffer's start
-    uint64_t nRead = nFrom;
-    file.Seek(static_cast<int64_t>(nFrom), CFile::begin);
+    // Each block is the kPassBlockBytes from the first byte the last walk
+    // left (a packet that the block's end cut), mapped; read into ab only
+    // when the file cannot be mapped.
+    std::vector<unsigned char> ab;
+    bool bShrank = false;
+    uint64_t nAt = nFrom;
     while (true) {
-        if (pCancel && pCancel->load(std::memory_order_relaxed)) return false;
-        const uint32_t n = file.ReadThrough(ab + nKept, static_cast<uint32_t>(nBlock - nKept));
-        const bool bFinal = n == 0 || nRead + n >= nSize;
-        const size_t nHave = nKept + n;
-        const int64_t nBase = static_cast<int64_t>(nRead) - static_cast<int64_t>(nKept);
-        nRead += n;
-        size_t nUsed = nHave;
-        if (kind == FileKindSystem) nUsed = WalkProgramPackets(ab, nHave, nBase, bFinal, sink);
-        else if (kind == FileKindTransport)
-            nUsed = WalkTransportPackets(ab, nHave, nBase, nPacketSize, bFinal, sink);
-        else if (!sink.m_v.empty()) {
-            StreamCount& c = sink.m_v[0];
-            c.nPayloadBytes += static_cast<int64_t>(nHave);
-            if (c.audio) c.audio->Feed(ab, nHave);
-            if (c.video) c.video->Feed(ab, nHave);
+        if (pCancel && pCancel->load(std::memory_order_relaxed)) {
+            file.UnmapBlock();
+            return false;
         }
-        nKept = nHave - nUsed;
-        if (nKept > 0) std::memmove(ab, ab + nUsed, nKept);
-        if (nKept >= nBlock / 2) nKept = 0;  // no packet is that long: pass over the bytes
-        if (progress) progress(nRead, nSize);
-        if (bFinal) break;
+        const auto nWant = static_cast<uint32_t>(std::min<uint64_t>(kPassBlockBytes, nAt < nSize ? nSize - nAt : 0));
+        BlockWalk w{kind, nPacketSize, &sink, nullptr, nWant, static_cast<int64_t>(nAt), nAt + nWant >= nSize, 0};
+        if (nWant > 0 && ab.empty()) w.p = file.MapBlock(nAt, nWant);
+        if (w.p != nullptr) {
+            if (!GuardedRun(w.p, w.n, BlockWalk::Run, &w)) bShrank = true;
+        } else {
+            if (ab.empty()) ab.resize(kPassBlockBytes);
+            file.Seek(static_cast<int64_t>(nAt), CFile::begin);
+            w.n = file.ReadThrough(ab.data(), nWant);
+            w.p = ab.data();
+            if (w.n < nWant) bShrank = true;
+            else BlockWalk::Run(&w);
+        }
+        if (bShrank) break;
+        size_t nKept = w.n - w.nUsed;
+        if (nKept >= kPassBlockBytes / 2) nKept = 0;  // no packet is that long: pass over the bytes
+        if (progress) progress(nAt + w.n, nSize);
+        if (w.bFinal) break;
+        nAt += w.n - nKept;
     }
-    if (nRead < nSize) {
+    file.UnmapBlock();
+    // A file cut inside its last page reads as zeros there, not as a fault.
+    if (bShrank || file.GetLength() < nSize) {
         streams.figures.strPassError = "The file shrank while it was read.";
         return false;
     }

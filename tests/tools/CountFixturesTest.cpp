@@ -59,6 +59,21 @@ TEST(CountFixtures, FramesDurationsGopsAndTimeCodesAgreeWithTheIndependentCounts
     }
 }
 
+TEST(CountFixtures, FieldPicturesPairIntoFrames) {
+    struct Case {
+        const char* pszFile;
+        int nPictures, nFieldPictures;
+    };
+    // Each frame of fields.m2v is two field pictures; pulldown.m2v's
+    // repeated fields are frame pictures.
+    for (const Case& c : {Case{"scan/fields.m2v", 20, 20}, Case{"scan/pulldown.m2v", 24, 0}}) {
+        SCOPED_TRACE(c.pszFile);
+        const Json j = Report(Fixture(c.pszFile), true)["streams"][0];
+        EXPECT_EQ(j["pictures"], c.nPictures);
+        EXPECT_EQ(j["fieldPictures"], c.nFieldPictures);
+    }
+}
+
 TEST(CountFixtures, AudioRateModeAndTheHeadersFrameCount) {
     struct Case {
         const char* pszFile;

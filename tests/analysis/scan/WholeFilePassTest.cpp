@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <unistd.h>
 
 namespace {
 
@@ -129,6 +130,30 @@ TEST(WholeFilePass, ReportsProgressAndStopsWhenCancelled) {
     EXPECT_EQ(nBlocks, 1);
     EXPECT_FALSE(cancelled.streams[0].figures.bCounted);
     EXPECT_FALSE(cancelled.figures.bCounted);
+}
+
+TEST(WholeFilePass, AFileThatShrinksWhileReadEndsThePassWithAMessage) {
+    // Cut after the first block: at a page of the next block (the mapped
+    // read faults), inside the last page (the rest of the page reads as
+    // zeros; only the length tells), and to nothing.
+    std::vector<uint64_t> v;
+    for (uint64_t i = 0; i < 20000; ++i) v.push_back(i * 3600);  // about 2.6 MiB: three blocks
+    const Bytes b = ProgramStream(v);
+    for (const size_t nNewSize : {kPassBlockBytes + 5 * 4096, b.size() - 10, size_t{0}}) {
+        SCOPED_TRACE(nNewSize);
+        TempFile temp(b);
+        CFile file;
+        temp.OpenIn(file);
+        FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
+        int nBlocks = 0;
+        EXPECT_FALSE(RunWholeFilePass(file, FileKindSystem, 0, streams, [&](uint64_t, uint64_t) {
+            if (++nBlocks == 1) {
+                ASSERT_EQ(truncate(temp.Path().c_str(), static_cast<off_t>(nNewSize)), 0);
+            }
+        }));
+        EXPECT_EQ(streams.figures.strPassError, "The file shrank while it was read.");
+        EXPECT_FALSE(streams.streams[0].figures.bCounted);
+    }
 }
 
 }  // namespace
