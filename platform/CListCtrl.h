@@ -15,7 +15,13 @@ public:
     // Inserts a row at nItem (at the end when past it); returns its index.
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
+    // What a pointer resting on the row shows, over every column.
+    BOOL SetItemToolTip(int nItem, LPCTSTR lpszText);
     CString GetItemText(int nItem, int nSubItem) const;
     int GetItemCount() const;
+    // The current row (the keyboard's), -1 for none.
+    int GetSelectionMark() const;
+    // Makes row nItem the current one; returns the one before.
+    int SetSelectionMark(int nItem);
     BOOL DeleteAllItems();
 };
