@@ -29,7 +29,6 @@ COLORREF CDC::GetShadowColor() const { return ToColorRef(m_palette.color(QPalett
 COLORREF CDC::GetHighlightColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Light)); }
 COLORREF CDC::GetTextColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::WindowText)); }
 COLORREF CDC::GetAccentColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Highlight)); }
-COLORREF CDC::GetMidColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Mid)); }
 
 QFont CDC::GetCurrentFont() const { return m_pFont ? m_pFont->GetQFont() : m_windowFont; }
 

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Resources.h"
 
+#include <algorithm>
 #include <string>
 
 const CRuntimeClass CRatePage::classCRatePage = {"CRatePage", &CreateObjectOf<CRatePage>, &CObject::classCObject};
@@ -109,7 +110,7 @@ void CRatePage::OnPaint() {
         return;
     }
 
-    const COLORREF crText = dc.GetTextColor(), crBar = dc.GetAccentColor(), crQuiet = dc.GetMidColor();
+    const COLORREF crText = dc.GetTextColor(), crBar = dc.GetAccentColor();
     const auto axes = [&](const CRect& r, const std::vector<GraphTick>& ticks) {
         dc.FillSolidRect(int(r.left) - 1, int(r.top), 1, int(r.Height()) + 1, crText);
         dc.FillSolidRect(int(r.left) - 1, int(r.bottom), int(r.Width()) + 1, 1, crText);
@@ -123,9 +124,16 @@ void CRatePage::OnPaint() {
 
     for (const CRect& b : g.videoBars) dc.FillSolidRect(&b, crBar);
     for (const CRect& m : g.muxSteps) dc.FillSolidRect(&m, crText);
+    // The limit solid and thick; the average and the peak dashed, so that
+    // the mux rate's line stays told apart from them without a colour.
     for (const GraphLine& l : g.lines) {
-        dc.FillSolidRect(int(g.rcRate.left), l.y - l.nThickness / 2, int(g.rcRate.Width()), l.nThickness,
-                         l.nThickness > 1 ? crText : crQuiet);
+        const int y = l.y - l.nThickness / 2;
+        if (l.nThickness > 1) {
+            dc.FillSolidRect(int(g.rcRate.left), y, int(g.rcRate.Width()), l.nThickness, crText);
+        } else {
+            for (int x = int(g.rcRate.left); x < g.rcRate.right; x += 6)
+                dc.FillSolidRect(x, y, std::min(4, int(g.rcRate.right) - x), 1, crText);
+        }
         dc.TextOut(int(g.rcRate.right) + 4, l.nLabelY, CString(l.strLabel.c_str()));
     }
     axes(g.rcRate, g.rateTicks);
