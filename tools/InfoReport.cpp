@@ -16,6 +16,7 @@
 #include "scan/FigureTexts.h"
 #include "scan/QuickReading.h"
 
+#include "DiscReport.h"
 #include "Escape.h"
 #include "FiguresReport.h"
 #include "StreamsReport.h"
@@ -289,6 +290,12 @@ FileReport ReportFile(const std::string& strName, const char* pszOpenName, const
     j["streams"] = StreamsJson(streams);
     AddFileFigures(j, streams.figures);
     j["figuresText"] = FileFiguresText(streams.figures);
+    if (options.bCheck) {
+        const DiscVerdict verdict = CheckDisc(streams, kind, options.checkTarget);
+        report.bCheckFailed = verdict.result == RuleResult::Fail;
+        j["disc"] = DiscJson(verdict);
+    }
+    if (options.bRates) report.disc = streams.disc;
     report.bReported = true;
     return report;
 }

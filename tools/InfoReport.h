@@ -3,6 +3,7 @@
 // program would show for it, in the order it would show them.
 #pragma once
 
+#include "disc/DiscCheck.h"
 #include "scan/WholeFilePass.h"
 
 #include <nlohmann/json.hpp>
@@ -14,11 +15,16 @@ struct FileReport {
     bool bReported = false;  // false: the file could not be opened or is not MPEG
     std::string strError;    // why not, for standard error
     Json json;               // the report, JSON version 2 (also for a file not reported)
+    bool bCheckFailed = false;  // --check: a measured rule failed
+    DiscFigures disc;           // the pass's figures, with bRates
 };
 
 struct ReportOptions {
     bool bCount = false;    // add the whole-file pass to the quick reading
     PassProgress progress;  // its progress, when bCount
+    bool bCheck = false;    // the disc checks for checkTarget (the "disc" key), after the pass
+    DiscTarget checkTarget = DiscTarget::Auto;
+    bool bRates = false;    // keep the pass's disc figures in the report
 };
 
 // The report of the file named strName, with also what the pages do not

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // orvane-info: the command-line twin of the desktop program. For each file it
 // prints the values of the pages the desktop program would show.
+#include "DiscReport.h"
 #include "Escape.h"
 #include "FieldPaths.h"
 #include "FileSources.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-const char kUsage[] = "Usage: orvane-info [FORM] [--details] [--count] [--fields LIST] [-r] [-q] [--] FILE...\n"
+const char kUsage[] = "Usage: orvane-info [FORM] [--details] [--count] [--check TARGET] [--fields LIST] [-r] [-q]\n"
+                      "                   [--] FILE...\n"
                       "       orvane-info [OPTION]... --files-from LIST [-0] [FILE]...\n"
                       "Shows the technical properties of MPEG audio, video, system and transport\n"
                       "stream files. A FILE of - is standard input (up to 256 MiB of it).\n"
@@ -33,6 +35,10 @@ const char kUsage[] = "Usage: orvane-info [FORM] [--details] [--count] [--fields
                       "      --json-lines    one JSON object per file, each on a line of its own\n"
                       "      --csv, --tsv    a header row, then one row per file\n"
                       "      --brief         one line per file: name, kind and the main values\n"
+                      "      --rates SPAN    the rate over time of the first video stream as CSV: a row\n"
+                      "                      per span (SPAN gop or second) with its start and length\n"
+                      "                      in seconds, the stream (video, or mux: the file's bytes\n"
+                      "                      in the same span), bytes and bit/s (implies --count)\n"
                       "Options:\n"
                       "      --details       also what the pages do not show: MPEG version, profile\n"
                       "                      and level, chroma format, scan, aspect ratio, variable\n"
@@ -41,6 +47,18 @@ const char kUsage[] = "Usage: orvane-info [FORM] [--details] [--count] [--fields
                       "      --count         read every byte: frame, packet and GOP counts, exact\n"
                       "                      durations, average and peak rates, time stamp breaks\n"
                       "                      (without it only the two ends of a file are read)\n"
+                      "      --check TARGET  will the file play from a disc: vcd (Video CD 2.0), svcd\n"
+                      "                      (Super Video CD), dvd (DVD-Video) or auto (the target\n"
+                      "                      the file fits best), PAL or NTSC by the frame rate and\n"
+                      "                      size; each rule (video standard, size, frame rate,\n"
+                      "                      aspect, rates, buffer size, the simulated video buffer,\n"
+                      "                      GOP length, audio format, sample rate, bit rate and\n"
+                      "                      streams, pack size and form, mux rate, system header,\n"
+                      "                      navigation packs, stream ids, time stamp breaks) with\n"
+                      "                      pass, fail or not measured, the measured figure and the\n"
+                      "                      limit, which the man page sources; the text form shows\n"
+                      "                      the rules alone, the JSON adds a \"disc\" object (implies\n"
+                      "                      --count)\n"
                       "      --fields LIST   only these keys of the JSON report, as comma-separated\n"
                       "                      dotted paths (kind,video.width,audio.sampleRate); a path\n"
                       "                      through a list gives that key of every element\n"
@@ -61,13 +79,13 @@ const char kUsage[] = "Usage: orvane-info [FORM] [--details] [--count] [--fields
                       "value is an empty cell, and the values of a list are joined with '|'.\n"
                       "\n"
                       "Exit status:\n"
-                      "  0  every file was read and is MPEG\n"
-                      "  1  some file was read but is not MPEG\n"
+                      "  0  every file was read and is MPEG (with --check: and passes every rule measured)\n"
+                      "  1  some file was read but is not MPEG, or with --check fails a rule\n"
                       "  2  bad usage\n"
                       "  3  some file or folder could not be read (also standard input longer than\n"
                       "     256 MiB), or the output could not be written; 3 wins over 1\n";
 
-enum Status { kStatusOk = 0, kStatusNotMpeg = 1, kStatusUsage = 2, kStatusUnreadable = 3 };
+enum Status { kStatusOk = 0, kStatusNotMpeg = 1, kStatusCheckFailed = 1, kStatusUsage = 2, kStatusUnreadable = 3 };
 
 int Usage(const std::string& strWhy) {
     std::fprintf(stderr, "orvane-info: %s\nTry 'orvane-info --help'.\n", strWhy.c_str());
@@ -113,8 +131,8 @@ std::string IndentedFileObject(const Json& jFile) {
 
 std::string CompactJson(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-enum class Form { Text, Brief, Json, JsonLines, Csv, Tsv };
-constexpr int kJsonVersion = 3;
+enum class Form { Text, Brief, Json, JsonLines, Csv, Tsv, Rates };
+constexpr int kJsonVersion = 4;
 
 // The whole-file pass's progress on a terminal: from half a second on, a
 // line with the file, the percentage and the rate, rewritten in place and
@@ -152,6 +170,9 @@ struct Options {
     bool bCompact = false;
     bool bDetails = false;
     bool bCount = false;  // the whole-file pass
+    bool bCheck = false;  // the disc checks
+    DiscTarget checkTarget = DiscTarget::Auto;
+    RateSpan rateSpan = RateSpan::Gop;
     bool bRecursive = false;
     bool bQuiet = false;
     bool bNull = false;
@@ -172,6 +193,7 @@ public:
             m_out.Write(m_o.bCompact ? "{\"orvaneInfo\":" + std::to_string(kJsonVersion) + ",\"files\":["
                                      : "{\n  \"orvaneInfo\": " + std::to_string(kJsonVersion) + ",\n  \"files\": [");
         if (m_o.form == Form::Csv || m_o.form == Form::Tsv) m_out.Write(TableHeader(Table(), TableFields()));
+        if (m_o.form == Form::Rates) m_out.Write(RatesCsvHeader());
     }
     void End() {
         if (m_o.form == Form::Json) m_out.Write(m_o.bCompact ? "]}\n" : (m_bFirst ? "]\n}\n" : "\n  ]\n}\n"));
@@ -184,6 +206,9 @@ public:
         FileReport report;
         ReportOptions options;
         options.bCount = m_o.bCount;
+        options.bCheck = m_o.bCheck;
+        options.checkTarget = m_o.checkTarget;
+        options.bRates = m_o.form == Form::Rates;
         std::unique_ptr<ProgressLine> pProgress;
         if (m_o.bCount && isatty(STDERR_FILENO)) {
             pProgress = std::make_unique<ProgressLine>(EscapeForTerminal(strName));
@@ -217,6 +242,7 @@ public:
             Say(strName, bNotMpeg ? Latin1ToUtf8(strWhy) : strWhy);
             if (m_o.bQuiet) return !m_out.Failed();
         }
+        if (report.bCheckFailed) Raise(kStatusCheckFailed);
         Write(report);
         return !m_out.Failed();
     }
@@ -258,6 +284,9 @@ private:
         }
         case Form::Csv:
         case Form::Tsv: m_out.Write(TableRow(Table(), jFull, TableFields())); break;
+        case Form::Rates:
+            if (report.bReported) m_out.Write(RatesCsvRows(jFull["file"].get<std::string>(), report.disc, m_o.rateSpan));
+            break;
         case Form::Text:
         case Form::Brief:
             if (report.bReported) WriteText(jFull);
@@ -281,6 +310,10 @@ private:
         }
         if (!m_bFirstText) m_out.Write("\n");
         m_bFirstText = false;
+        if (!m_o.bFields && m_o.bCheck) {
+            m_out.Write(FormatDiscText(jFull));
+            return;
+        }
         if (!m_o.bFields) {
             m_out.Write(FormatTextReport(jFull, m_o.bDetails));
             return;
@@ -343,9 +376,19 @@ int ParseOptions(int argc, char** argv, Options& o) {
             strValue = argv[++i];
             return true;
         };
-        if (str == "--fields" || str == "--files-from") {
+        if (str == "--fields" || str == "--files-from" || str == "--check" || str == "--rates") {
             if (!takeValue()) return Usage(str + " needs a value");
-            if (str == "--files-from") {
+            if (str == "--check") {
+                if (!DiscTargetFromKey(strValue, o.checkTarget))
+                    return Usage("--check takes vcd, svcd, dvd or auto, not '" + EscapeForTerminal(strValue) + "'");
+                o.bCheck = o.bCount = true;
+            } else if (str == "--rates") {
+                if (strValue != "gop" && strValue != "second")
+                    return Usage("--rates takes gop or second, not '" + EscapeForTerminal(strValue) + "'");
+                o.rateSpan = strValue == "gop" ? RateSpan::Gop : RateSpan::Second;
+                o.bCount = true;
+                if (!SetForm(o, Form::Rates, str, strError)) return Usage(strError);
+            } else if (str == "--files-from") {
                 o.vLists.push_back(strValue);
             } else {
                 o.vFields.clear();

@@ -42,6 +42,8 @@ void DecodeMpegVideo(StreamEntry& e) {
     v.nWidth = static_cast<int>(info.nWidth);
     v.nHeight = static_cast<int>(info.nHeight);
     // All ones: a variable rate (MPEG-1) or none given; no figure.
+    v.nAspectCode = info.abHeader[3] >> 4;
+    v.nVbvBufferBits = static_cast<long long>(info.nVbvValue) * 16384;
     if (info.nBitRateValue != 0x3FFFF) v.nBitRate = static_cast<long long>(info.nBitRateValue) * 400;
     static const int kRates[9][2] = {{0, 1},  {24000, 1001}, {24, 1},       {25, 1}, {30000, 1001},
                                      {30, 1}, {50, 1},       {60000, 1001}, {60, 1}};

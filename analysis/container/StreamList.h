@@ -62,6 +62,8 @@ struct StreamValues {
     int nDialnorm = 0;     // dialogue normalisation in dB, -1 to -31; 0 none
     int nMpegVersion = 0;  // MPEG audio: 1, 2, or 25 for 2.5; MPEG video: 1 or 2
     int nLayer = 0;        // MPEG audio layer
+    int nAspectCode = 0;       // MPEG video: aspect_ratio_information (1 square, 2 4:3, 3 16:9, 4 2.21:1)
+    long long nVbvBufferBits = 0;  // MPEG video: vbv_buffer_size x 16 kbit
 };
 
 struct StreamEntry {

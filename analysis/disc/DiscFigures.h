@@ -27,6 +27,7 @@ struct PackFigures {
 // rate and emptied of each picture at its decoding time.
 struct VbvFigures {
     bool bSimulated = false;
+    bool bConstantRate = false;     // vbv_delay set: the buffer fills at the rate throughout
     std::string strNotSimulated;    // why not ("variable rate without vbv_delay", ...)
     int64_t nBufferBits = 0;        // vbv_buffer_size x 16 kbit
     int64_t nBitRate = 0;           // bit/s the buffer fills at

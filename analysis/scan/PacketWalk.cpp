@@ -78,6 +78,7 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
                 continue;
             }
             sink.OnClock(nBase + static_cast<int64_t>(i), PackClock(p + i, nForm), -1);
+            sink.OnPack(nBase + static_cast<int64_t>(i), p + i, nForm);
             i += nForm == 2 ? Mpeg2PackHeaderLength(p[i + 13]) : 12u;
             continue;
         }
@@ -104,7 +105,9 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
             i += 4;
             continue;
         }
-        if (code != 0xBB) {
+        if (code == 0xBB) {
+            sink.OnSystemHeader(nBase + static_cast<int64_t>(i));
+        } else {
             WalkedPacket packet;
             packet.nStreamId = code;
             packet.nOffset = nBase + static_cast<int64_t>(i);

@@ -29,6 +29,10 @@ public:
     // A system clock reference (pack header) or a program clock reference
     // (adaptation field), its 33-bit 90 kHz base.
     virtual void OnClock(int64_t nOffset, uint64_t nBase, int nPid) = 0;
+    // A pack header at p (from its start code; 14 bytes at least), nForm 1
+    // or 2 for MPEG-1 or MPEG-2; a system header. For the disc checks.
+    virtual void OnPack(int64_t /*nOffset*/, const unsigned char* /*p*/, int /*nForm*/) {}
+    virtual void OnSystemHeader(int64_t /*nOffset*/) {}
 };
 
 // Walks the packs and packets of a system or program stream in p[0, n),

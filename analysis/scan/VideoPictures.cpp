@@ -76,10 +76,16 @@ void VideoPictureCounter::OnStartCode(const unsigned char* h, int64_t nCodeAt) {
         m_bPicture = true;
         m_nPictureStart = nCodeAt;
         m_nPictureType = (h[2] >> 3) & 7;
+        m_nVbvDelay = ((h[2] & 7) << 13) | (h[3] << 5) | (h[4] >> 3);
         m_nPictureFields = 2;
         m_bFieldPicture = false;
         m_bSecondField = false;
     } else if (code == 0xB3) {
+        if (!m_bSequence) {
+            m_nBitRateValue = (h[5] << 10) | (h[6] << 2) | (h[7] >> 6);
+            m_nVbvValue = ((h[7] & 0x1F) << 5) | (h[8] >> 3);
+            StartSpans(nCodeAt);
+        }
         m_bSequence = true;
         const int nCode = h[4] & 0x0F;
         if (nCode >= 1 && nCode <= 8 && m_nRateNum == 0) {
@@ -90,6 +96,11 @@ void VideoPictureCounter::OnStartCode(const unsigned char* h, int64_t nCodeAt) {
         const int nId = h[1] >> 4;
         if (nId == 1) {
             m_bProgressiveSequence = (h[2] >> 3) & 1;
+            if (!m_bSequenceExtension && m_nBitRateValue >= 0) {
+                m_bSequenceExtension = true;
+                m_nBitRateValue |= int64_t{((h[3] & 0x1F) << 7) | (h[4] >> 1)} << 18;
+                m_nVbvValue |= int64_t{h[5]} << 10;
+            }
         } else if (nId == 8 && m_bPicture) {
             const int nStructure = h[3] & 3;
             const bool bTff = h[4] >> 7, bRff = (h[4] >> 1) & 1;
@@ -107,6 +118,14 @@ void VideoPictureCounter::OnStartCode(const unsigned char* h, int64_t nCodeAt) {
             m_gop.nMaxPictures = std::max(m_gop.nMaxPictures, nN);
         }
         m_nGopHalves = 0;
+        if (m_bGopOpen) {
+            m_gops.emplace_back();
+            CloseSpan(m_gops.back(), nCodeAt);
+        }
+        if (m_bSpans) {
+            m_bGopOpen = true;
+            m_nGopFields = m_nFields, m_nGopByte = nCodeAt, m_nGopFile = m_nFileOffset, m_nGopMinFill = -1;
+        }
         if (m_gop.nCount == 0) {
             const bool bDrop = h[1] >> 7;
             const int nHours = (h[1] >> 2) & 0x1F;
@@ -144,6 +163,18 @@ void VideoPictureCounter::EndPicture(int64_t nEnd) {
         }
     }
     m_bFirstFieldOpen = m_bFieldPicture && !m_bSecondField;
+    SimulatePicture(nEnd);
+    // The seconds of the rate over time, by the fields displayed.
+    while (m_bSpans && m_nRateNum > 0 && m_nFields * m_nRateDen >= (m_nSecond + 1) * 2 * m_nRateNum) {
+        m_seconds.emplace_back();
+        RatePoint& r = m_seconds.back();
+        r.nStartUs = m_nSecond * 1000000;
+        r.nDurationUs = 1000000;
+        r.nVideoBytes = nEnd - m_nSecondByte;
+        r.nMuxBytes = m_nFileOffset - m_nSecondFile;
+        r.nMinFillBits = m_nSecondMinFill;
+        ++m_nSecond, m_nSecondByte = nEnd, m_nSecondFile = m_nFileOffset, m_nSecondMinFill = -1;
+    }
 
     // The peak rate: the bytes of the pictures that display within one
     // second, as a ring of their sizes.
@@ -176,6 +207,22 @@ void VideoPictureCounter::Finish(bool bCut) {
     if (m_bPending) Flush();
     if (bCut) m_bPicture = false;
     EndPicture(m_nBytes);
+    Settle(m_nBytes, true);
+    if (m_bGopOpen) {
+        m_gops.emplace_back();
+        CloseSpan(m_gops.back(), m_nBytes);
+        m_bGopOpen = false;
+    }
+    if (m_bSpans && m_nRateNum > 0 && m_nFields * m_nRateDen > m_nSecond * 2 * m_nRateNum) {
+        m_seconds.emplace_back();
+        RatePoint& r = m_seconds.back();
+        r.nStartUs = m_nSecond * 1000000;
+        r.nDurationUs = DurationUs() - r.nStartUs;
+        r.nVideoBytes = m_nBytes - m_nSecondByte;
+        r.nMuxBytes = m_nFileOffset - m_nSecondFile;
+        r.nMinFillBits = m_nSecondMinFill;
+    }
+    m_bSpans = false;
     if (m_gop.nCount > 0) {
         const int nN = (m_nGopHalves + 1) / 2;
         if (m_gop.nCount == 1) m_gop.nMinPictures = m_gop.nMaxPictures = nN;
@@ -200,4 +247,103 @@ int64_t VideoPictureCounter::DurationUs() const {
 int64_t VideoPictureCounter::AverageBitRate() const {
     if (m_nRateNum == 0 || m_nFields == 0) return -1;
     return (m_nBytes * 8 * 2 * m_nRateNum + m_nFields * m_nRateDen / 2) / (m_nFields * m_nRateDen);
+}
+
+void VideoPictureCounter::StartSpans(int64_t nAt) {
+    m_bSpans = true;
+    m_nSecondByte = nAt;
+    m_nSecondFile = m_nFileOffset;
+}
+
+void VideoPictureCounter::CloseSpan(RatePoint& r, int64_t nAt) const {
+    const auto us = [this](int64_t nFields) {
+        return m_nRateNum > 0 ? nFields * m_nRateDen * 1000000 / (2 * m_nRateNum) : 0;
+    };
+    r.nStartUs = us(m_nGopFields);
+    r.nDurationUs = us(m_nFields) - r.nStartUs;
+    r.nVideoBytes = nAt - m_nGopByte;
+    r.nMuxBytes = m_nFileOffset - m_nGopFile;
+    r.nMinFillBits = m_nGopMinFill;
+}
+
+// The buffer of ISO/IEC 11172-2 Annex C and ISO/IEC 13818-2 Annex C: each
+// picture (with the headers before it) leaves the buffer at once at its
+// decoding time; decoding times are a frame period apart, a field period
+// for a field picture, with repeat_first_field adding a field.
+void VideoPictureCounter::SimulatePicture(int64_t nEnd) {
+    const int64_t nBits = (nEnd - m_nPrevEnd) * 8;
+    m_nPrevEnd = nEnd;
+    if (!m_bVbvStarted) {
+        m_bVbvStarted = true;
+        if (m_nRateNum == 0) m_vbv.strNotSimulated = "no frame rate";
+        else if (m_nBitRateValue <= 0 || m_nBitRateValue == 0x3FFFF) m_vbv.strNotSimulated = "no bit rate";
+        else if (m_nVbvValue <= 0) m_vbv.strNotSimulated = "no buffer size";
+        else {
+            m_vbv.bSimulated = true;
+            m_vbv.nBitRate = m_nBitRateValue * 400;
+            m_vbv.nBufferBits = m_nVbvValue * 16384;
+            m_bVbvCbr = m_vbv.bConstantRate = m_nVbvDelay != 0xFFFF;
+            const double dRate = static_cast<double>(m_vbv.nBitRate);
+            // Constant rate: vbv_delay after the last byte of the first
+            // picture's start code. Variable: decoding starts once full.
+            m_dVbvTime = m_bVbvCbr ? static_cast<double>((m_nPictureStart + 4) * 8) / dRate + m_nVbvDelay / 90000.0
+                                   : static_cast<double>(m_vbv.nBufferBits) / dRate;
+            m_dFill = static_cast<double>(m_vbv.nBufferBits);
+        }
+    }
+    if (!m_vbv.bSimulated) return;
+    const double dStep = m_nPictureFields * static_cast<double>(m_nRateDen) / (2.0 * static_cast<double>(m_nRateNum));
+    if (m_bVbvCbr) {
+        if (m_nPendingCount == kPending) Settle(INT64_MAX / 16, false);
+        Pending& q = m_aPending[(m_nPendingFirst + m_nPendingCount) % kPending];
+        q = {nBits, m_nVbvPictures, m_dVbvTime, m_gops.size(), m_seconds.size()};
+        ++m_nPendingCount;
+        Settle(nEnd, false);
+    } else {
+        const auto nFill = static_cast<int64_t>(m_dFill);
+        if (nFill < nBits && !m_vbv.bUnderflow) {
+            m_vbv.bUnderflow = true;
+            if (m_vbv.nFirstFaultPicture < 0)
+                m_vbv.nFirstFaultPicture = m_nVbvPictures,
+                m_vbv.nFirstFaultUs = static_cast<int64_t>(m_dVbvTime * 1e6);
+        }
+        m_vbv.nMinFillBits = m_vbv.nMinFillBits < 0 ? nFill : std::min(m_vbv.nMinFillBits, nFill);
+        m_vbv.nMaxFillBits = std::max(m_vbv.nMaxFillBits, nFill);
+        m_nGopMinFill = m_nGopMinFill < 0 ? nFill : std::min(m_nGopMinFill, nFill);
+        m_nSecondMinFill = m_nSecondMinFill < 0 ? nFill : std::min(m_nSecondMinFill, nFill);
+        m_dFill = std::min(static_cast<double>(m_vbv.nBufferBits),
+                           std::max(0.0, m_dFill - static_cast<double>(nBits)) +
+                               static_cast<double>(m_vbv.nBitRate) * dStep);
+    }
+    m_dVbvTime += dStep;
+    ++m_nVbvPictures;
+}
+
+// Constant rate: the pictures whose removal time the bytes fed so far
+// (nKnown) reach, each against the bits delivered by then; bAll at the end,
+// where delivery stops with the last byte.
+void VideoPictureCounter::Settle(int64_t nKnown, bool bAll) {
+    const double dRate = static_cast<double>(m_vbv.nBitRate);
+    const double dKnown = static_cast<double>(nKnown) * 8;
+    while (m_nPendingCount > 0) {
+        const Pending& q = m_aPending[m_nPendingFirst];
+        const double dDelivered = dRate * q.dTime;
+        if (!bAll && dDelivered > dKnown) break;
+        const auto nFill = static_cast<int64_t>(std::min(dDelivered, dKnown)) - m_nRemovedBits;
+        const bool bUnder = nFill < q.nBits, bOver = nFill > m_vbv.nBufferBits;
+        if ((bUnder || bOver) && m_vbv.nFirstFaultPicture < 0)
+            m_vbv.nFirstFaultPicture = q.nIndex, m_vbv.nFirstFaultUs = static_cast<int64_t>(q.dTime * 1e6);
+        m_vbv.bUnderflow = m_vbv.bUnderflow || bUnder;
+        m_vbv.bOverflow = m_vbv.bOverflow || bOver;
+        m_vbv.nMinFillBits = m_vbv.nMinFillBits < 0 ? nFill : std::min(m_vbv.nMinFillBits, nFill);
+        m_vbv.nMaxFillBits = std::max(m_vbv.nMaxFillBits, nFill);
+        int64_t& nGop = q.nGop < m_gops.size() ? m_gops[q.nGop].nMinFillBits : m_nGopMinFill;
+        int64_t& nSecond = q.nSecond < m_seconds.size() ? m_seconds[q.nSecond].nMinFillBits : m_nSecondMinFill;
+        nGop = nGop < 0 ? nFill : std::min(nGop, nFill);
+        nSecond = nSecond < 0 ? nFill : std::min(nSecond, nFill);
+        m_nRemovedBits += q.nBits;
+        m_nPendingFirst = (m_nPendingFirst + 1) % kPending;
+        --m_nPendingCount;
+        if (!bAll && m_nPendingCount < kPending && nKnown == INT64_MAX / 16) break;  // one place made
+    }
 }

@@ -7,11 +7,13 @@
 // bytes behind it may straddle two feeds.
 #pragma once
 
+#include "disc/DiscFigures.h"
 #include "scan/StreamFigures.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class VideoPictureCounter {
 public:
@@ -34,6 +36,16 @@ public:
     int64_t FrameRateNum() const { return m_nRateNum; }
     int64_t FrameRateDen() const { return m_nRateDen; }
 
+    // The file offset of the bytes fed next (a packet's), so that the rate
+    // over time also gives the file's bytes of each span; left unset for a
+    // bare stream.
+    void SetFileOffset(int64_t nOffset) { m_nFileOffset = nOffset; }
+    // The video buffer as simulated, and the rate per GOP and per second
+    // (after Finish).
+    const VbvFigures& Vbv() const { return m_vbv; }
+    const std::vector<RatePoint>& GopRates() const { return m_gops; }
+    const std::vector<RatePoint>& SecondRates() const { return m_seconds; }
+
 private:
     void StartAt(const unsigned char* p, size_t n, size_t nCode);
     void Flush();
@@ -42,7 +54,12 @@ private:
     void OnStartCode(const unsigned char* h, int64_t nAt);
     void EndPicture(int64_t nEnd);
 
-    static constexpr size_t kHeaderBytes = 8;
+    void StartSpans(int64_t nAt);
+    void CloseSpan(RatePoint& r, int64_t nAt) const;
+    void SimulatePicture(int64_t nEnd);
+    void Settle(int64_t nKnown, bool bAll);
+
+    static constexpr size_t kHeaderBytes = 12;
     uint32_t m_nLast = 0xFFFF;  // the last two bytes fed, for a prefix that straddles feeds
     unsigned char m_abHeader[kHeaderBytes] = {};
     size_t m_nHeader = 0;  // bytes gathered of the pending header
@@ -76,4 +93,37 @@ private:
     size_t m_nRingFirst = 0, m_nRingCount = 0;
     int64_t m_nRingBytesSum = 0, m_nRingFieldsSum = 0;
     int64_t m_nPeak = 0;
+
+    // The first sequence header's (and extension's) rate and buffer.
+    int64_t m_nBitRateValue = -1;  // 400 bit/s units
+    int64_t m_nVbvValue = 0;       // 16 kbit units
+    int m_nVbvDelay = 0xFFFF;      // of the open picture, 90 kHz
+
+    // The rate over time: the open GOP and second, where they began.
+    int64_t m_nFileOffset = 0;
+    std::vector<RatePoint> m_gops, m_seconds;
+    int64_t m_nGopFields = 0, m_nGopByte = 0, m_nGopFile = 0;
+    int64_t m_nSecond = 0, m_nSecondByte = 0, m_nSecondFile = 0;
+    int64_t m_nGopMinFill = -1, m_nSecondMinFill = -1;
+    bool m_bGopOpen = false, m_bSequenceExtension = false;
+    bool m_bSpans = false;
+
+    // The video buffer. Constant rate (vbv_delay given): the buffer fills
+    // at the rate from the stream's first byte; a picture waits in a short
+    // queue until the bytes its removal time reaches have been fed, so that
+    // the end of the stream is not taken for an overflow. Variable rate:
+    // the buffer fills at the rate until full.
+    struct Pending {
+        int64_t nBits, nIndex;
+        double dTime;
+        size_t nGop, nSecond;
+    };
+    static constexpr size_t kPending = 256;
+    Pending m_aPending[kPending] = {};
+    size_t m_nPendingFirst = 0, m_nPendingCount = 0;
+    VbvFigures m_vbv;
+    bool m_bVbvStarted = false, m_bVbvCbr = false;
+    double m_dVbvTime = 0;  // decoding time of the next picture, seconds
+    double m_dFill = 0;     // variable rate: the fill just after the last removal
+    int64_t m_nRemovedBits = 0, m_nPrevEnd = 0, m_nVbvPictures = 0;
 };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,15 @@ public:
             m_nLastPid = packet.nPid, m_nLastId = packet.nStreamId, m_nLastSub = packet.nSubStreamId;
         }
         const int i = m_nLastIndex;
+        if (packet.nStreamId >= 0) {
+            m_abIds[packet.nStreamId & 0xFF] = true;
+            // A navigation pack: the PCI packet (0) then the DSI packet (1)
+            // of private stream 2.
+            if (packet.nStreamId == 0xBF && packet.nPayload > 0) {
+                if (packet.pPayload[0] == 0) m_bPci = true;
+                else if (packet.pPayload[0] == 1 && m_bPci) ++m_packs.nNavigationPacks, m_bPci = false;
+            }
+        }
         if (i < 0) return;
         StreamCount& c = m_v[static_cast<size_t>(i)];
         const StreamEntry& e = m_streams.streams[static_cast<size_t>(i)];
@@ -63,15 +73,62 @@ public:
         c.nPayloadBytes += static_cast<int64_t>(packet.nPayload);
         if (packet.bPts) Stamp(c, e, packet);
         if (c.audio) c.audio->Feed(packet.pPayload, packet.nPayload);
-        if (c.video) c.video->Feed(packet.pPayload, packet.nPayload);
+        if (c.video) {
+            c.video->SetFileOffset(packet.nOffset);
+            c.video->Feed(packet.pPayload, packet.nPayload);
+        }
     }
     void OnClock(int64_t, uint64_t, int) override {}
+    void OnPack(int64_t nOffset, const unsigned char* p, int nForm) override {
+        PackFigures& f = m_packs;
+        if (f.nPacks > 0) CountPackSize(nOffset - m_nLastPack);
+        ++f.nPacks;
+        m_nLastPack = nOffset;
+        f.bMpeg2 = nForm == 2;
+        // program_mux_rate in 50 byte/s units: 22 bits behind the clock.
+        const int64_t nRate = nForm == 2 ? (int64_t{p[10]} << 14) | (p[11] << 6) | (p[12] >> 2)
+                                         : (int64_t{p[9] & 0x7F} << 15) | (p[10] << 7) | (p[11] >> 1);
+        if (f.nFirstMuxRate < 0) f.nFirstMuxRate = nRate * 400;
+        f.nMaxMuxRate = std::max(f.nMaxMuxRate, nRate * 400);
+        m_bPci = false;
+    }
+    void OnSystemHeader(int64_t) override { ++m_packs.nSystemHeaders; }
+
+    // What the disc checks need of the packs, after the last one.
+    PackFigures Packs(int64_t nEnd) {
+        PackFigures f = m_packs;
+        int nBest = 0;
+        for (const auto& [nBytes, nCount] : m_sizes)
+            if (nCount > nBest) nBest = static_cast<int>(nCount), f.nCommonPackBytes = nBytes;
+        if (f.nPacks == 1) f.nMinPackBytes = f.nMaxPackBytes = f.nCommonPackBytes = static_cast<int>(nEnd - m_nLastPack);
+        for (int id = 0; id < 256; ++id)
+            if (m_abIds[id]) f.streamIds.push_back(id);
+        return f;
+    }
 
     const FileStreams& m_streams;
     std::vector<StreamCount> m_v;
 
 private:
     int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
+    PackFigures m_packs;
+    int64_t m_nLastPack = 0;
+    bool m_bPci = false;
+    bool m_abIds[256] = {};
+    std::vector<std::pair<int, int64_t>> m_sizes;  // pack sizes met and how often, few
+
+    void CountPackSize(int64_t nBytes) {
+        const int n = static_cast<int>(std::min<int64_t>(nBytes, INT32_MAX));
+        PackFigures& f = m_packs;
+        f.nMinPackBytes = f.nPacks == 1 ? n : std::min(f.nMinPackBytes, n);
+        f.nMaxPackBytes = std::max(f.nMaxPackBytes, n);
+        for (auto& [nSize, nCount] : m_sizes)
+            if (nSize == n) {
+                ++nCount;
+                return;
+            }
+        if (m_sizes.size() < 64) m_sizes.emplace_back(n, 1);
+    }
     static void Stamp(StreamCount& c, const StreamEntry& e, const WalkedPacket& packet) {
         const uint64_t n = packet.nPts;
         if (!c.bPts) {
@@ -94,7 +151,7 @@ private:
     }
 };
 
-void Fill(StreamEntry& e, StreamCount& c, bool bPackets) {
+void Fill(StreamEntry& e, StreamCount& c, bool bPackets, int64_t nEnd) {
     StreamFigures& f = e.figures;
     f.bCounted = true;
     f.nPackets = bPackets ? c.nPackets : -1;
@@ -116,6 +173,7 @@ void Fill(StreamEntry& e, StreamCount& c, bool bPackets) {
             f.strBitRateMode = a.Variable() ? "variable" : "constant";
         }
     } else if (c.video) {
+        c.video->SetFileOffset(bPackets ? nEnd : 0);
         c.video->Finish(c.bCut);
         const VideoPictureCounter& v = *c.video;
         f.nFrameCount = v.Frames();
@@ -181,7 +239,19 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
         streams.figures.strPassError = "The file shrank while it was read.";
         return false;
     }
-    for (size_t i = 0; i < streams.streams.size(); ++i) Fill(streams.streams[i], sink.m_v[i], bPackets);
+    const auto nEnd = static_cast<int64_t>(nSize);
+    for (size_t i = 0; i < streams.streams.size(); ++i) Fill(streams.streams[i], sink.m_v[i], bPackets, nEnd);
+    DiscFigures& disc = streams.disc;
+    disc = {};
+    disc.bCounted = true;
+    if (kind == FileKindSystem) disc.packs = sink.Packs(nEnd);
+    for (const StreamCount& c : sink.m_v)
+        if (c.video) {
+            disc.vbv = c.video->Vbv();
+            disc.gops = c.video->GopRates();
+            disc.seconds = c.video->SecondRates();
+            break;
+        }
     streams.figures.strNoDuration.clear();
     SumFileFigures(nSize, streams);
     streams.figures.bCounted = true;
