@@ -43,6 +43,14 @@ void CDiscPage::ShowVerdict() {
     if (CWnd* pLine = GetDlgItem(IDC_DISC_VERDICT))
         pLine->SetWindowText(DiscVerdictText(verdict, g_pSheet->m_discTarget).c_str());
     const int nRow = pList->GetSelectionMark();
+    const auto columns = [pList] {
+        pList->InsertColumn(0, "Rule");
+        pList->InsertColumn(1, "Result");
+        pList->InsertColumn(2, "Measured");
+        pList->InsertColumn(3, "Limit");
+    };
+    if (!m_bColumns) columns();
+    m_bColumns = true;
     pList->DeleteAllItems();
     for (const DiscRule& rule : verdict.rules) {
         const int n = pList->InsertItem(pList->GetItemCount(), rule.strName.c_str());
@@ -52,15 +60,7 @@ void CDiscPage::ShowVerdict() {
         pList->SetItemToolTip(n, rule.strText.c_str());
     }
     if (verdict.rules.empty()) pList->InsertItem(0, "(no rules)");
-    // The columns fitted to the rows (made before them, fitted again after).
-    for (int i = 0; i < 2; ++i) {
-        pList->InsertColumn(0, "Rule");
-        pList->InsertColumn(1, "Result");
-        pList->InsertColumn(2, "Measured");
-        pList->InsertColumn(3, "Limit");
-        if (m_bColumns) break;
-        m_bColumns = true;
-    }
+    columns();  // fitted to the rows
     // The row the user was on stays current when the rules come again.
     if (nRow > 0 && nRow < pList->GetItemCount()) pList->SetSelectionMark(nRow);
     OnRuleChange();
