@@ -130,7 +130,7 @@ void CRatePage::OnPaint() {
         const int y = l.y - l.nThickness / 2;
         if (l.nThickness > 1) {
             dc.FillSolidRect(int(g.rcRate.left), y, int(g.rcRate.Width()), l.nThickness, crText);
-        } else {
+        } else if (l.nThickness == 1) {
             for (int x = int(g.rcRate.left); x < g.rcRate.right; x += 6)
                 dc.FillSolidRect(x, y, std::min(4, int(g.rcRate.right) - x), 1, crText);
         }

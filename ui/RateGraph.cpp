@@ -148,6 +148,8 @@ RateGraph LayOutRateGraph(const RateGraphInput& input, const CRect& area, int nT
     g.lines.push_back({yOf(g.nAverage), 0, 1, g.nAverage, Labelled("avg", g.nAverage)});
     g.lines.push_back({yOf(g.nPeak), 0, 1, g.nPeak, Labelled("peak", g.nPeak)});
     if (input.nLimit > 0) g.lines.push_back({yOf(input.nLimit), 0, 2, input.nLimit, Labelled("limit", input.nLimit)});
+    // The mux rate's line is its steps: only its peak is labelled.
+    if (bMux) g.lines.push_back({yOf(g.nMuxPeak), 0, 0, g.nMuxPeak, Labelled("mux", g.nMuxPeak)});
     // Labels from the top down, each a text's height below the one above
     // where lines lie close; then back up from the graph's foot if pushed
     // past it.

@@ -24,7 +24,7 @@ struct GraphTick {
 struct GraphLine {
     int y;
     int nLabelY;  // top of the label's text
-    int nThickness;
+    int nThickness;  // 0: a label alone (the mux rate's peak)
     int64_t nBitRate;
     std::string strLabel;  // "avg 1.15"
 };
@@ -38,7 +38,7 @@ struct RateGraph {
     std::vector<CRect> videoBars;
     std::vector<CRect> muxSteps;  // the mux rate's line as thin rectangles
     std::vector<CRect> bufferBars;
-    std::vector<GraphLine> lines;  // average, peak, limit (when known)
+    std::vector<GraphLine> lines;  // average, peak, limit (when known), mux peak
     int64_t nAverage = 0, nPeak = 0, nMuxPeak = 0;  // bit/s; nMuxPeak 0 for a bare stream
     int nLowestFillPercent = -1;                    // -1 when the buffer was not simulated
     int nNoteY = 0;  // top of the line saying why the buffer graph is missing

@@ -83,7 +83,7 @@ TEST(RateGraphTest, ScaleBarsLinesAndTimesFromThePoints) {
     ASSERT_EQ(g.muxSteps.size(), 4u);
     for (const CRect& m : g.muxSteps) EXPECT_EQ(m.Height(), 1);
 
-    ASSERT_EQ(g.lines.size(), 3u);
+    ASSERT_EQ(g.lines.size(), 4u);
     EXPECT_EQ(g.lines[0].strLabel, "avg 1");
     EXPECT_EQ(g.lines[0].y, 44);
     EXPECT_EQ(g.lines[1].strLabel, "peak 1.2");
@@ -91,10 +91,14 @@ TEST(RateGraphTest, ScaleBarsLinesAndTimesFromThePoints) {
     EXPECT_EQ(g.lines[2].strLabel, "limit 1.15");
     EXPECT_EQ(g.lines[2].y, 32);
     EXPECT_EQ(g.lines[2].nThickness, 2);
-    // Peak and limit lie 4 pixels apart: their labels are pushed a row apart.
-    EXPECT_EQ(g.lines[1].nLabelY, 23);
-    EXPECT_EQ(g.lines[2].nLabelY, 33);
-    EXPECT_EQ(g.lines[0].nLabelY, 43);
+    EXPECT_EQ(g.lines[3].strLabel, "mux 1.28");
+    EXPECT_EQ(g.lines[3].nThickness, 0);
+    // Mux, peak and limit lie 6 and 4 pixels apart: their labels are pushed
+    // a row apart, and the average's below them.
+    EXPECT_EQ(g.lines[3].nLabelY, 17);
+    EXPECT_EQ(g.lines[1].nLabelY, 27);
+    EXPECT_EQ(g.lines[2].nLabelY, 37);
+    EXPECT_EQ(g.lines[0].nLabelY, 47);
 
     // The buffer: the fourth group has no fill, the lowest is 40 %.
     EXPECT_EQ(g.nLowestFillPercent, 40);
