@@ -19,13 +19,27 @@ int64_t ScaleStepKbit(int64_t nMaxBits) {
     return kSteps.back();
 }
 
-// The smallest round time step that gives at most six ticks over the span.
-int64_t TimeStepSeconds(int64_t nSpanUs) {
-    static constexpr std::array<int64_t, 16> kSteps = {1,   2,   5,   10,   15,   30,   60,   120,
-                                                       300, 600, 900, 1800, 3600, 7200, 18000, 36000};
+// The smallest round time step (in tenths of a second) that gives at most
+// six ticks over the span.
+int64_t TimeStepTenths(int64_t nSpanUs) {
+    static constexpr std::array<int64_t, 19> kSteps = {1,    2,    5,     10,    20,    50,    100,
+                                                       150,  300,  600,   1200,  3000,  6000,  9000,
+                                                       18000, 36000, 72000, 180000, 360000};
     for (int64_t nStep : kSteps)
-        if (nStep * 1000000 * 6 >= nSpanUs) return nStep;
+        if (nStep * 100000 * 6 >= nSpanUs) return nStep;
     return kSteps.back();
+}
+
+// A tick's time: m:ss, or for steps under a second "0.4 s".
+std::string TickText(int64_t nTenths, bool bTenths) {
+    if (!bTenths) return ClockText(nTenths / 10);
+    std::string str = std::to_string(nTenths / 10);
+    if (nTenths % 10) {
+        str += '.';
+        str += char('0' + nTenths % 10);
+    }
+    str += " s";
+    return str;
 }
 
 std::string Labelled(const char* pszWhat, int64_t nBits) {
@@ -114,8 +128,9 @@ RateGraph LayOutRateGraph(const RateGraphInput& input, const CRect& area, int nT
 
     const int64_t nSpanUs = nEndUs - nStartUs;
     const auto xOf = [&](int64_t nUs) { return int(r.left + (nUs - nStartUs) * r.Width() / nSpanUs); };
-    const int64_t nTimeStep = TimeStepSeconds(nSpanUs);
-    for (int64_t s = 0; s * 1000000 <= nSpanUs; s += nTimeStep) g.timeTicks.push_back({xOf(nStartUs + s * 1000000), ClockText(s)});
+    const int64_t nTimeStep = TimeStepTenths(nSpanUs);
+    for (int64_t n = 0; n * 100000 <= nSpanUs; n += nTimeStep)
+        g.timeTicks.push_back({xOf(nStartUs + n * 100000), TickText(n, nTimeStep < 10)});
 
     int nPreviousMuxY = -1;
     for (const RatePoint& p : points) {

@@ -69,8 +69,13 @@ TEST(RateGraphTest, ScaleBarsLinesAndTimesFromThePoints) {
     EXPECT_EQ(Labels(g.rateTicks), (std::vector<std::string>{"0", "0.5", "1", "1.5"}));
     EXPECT_EQ(g.rateTicks.front().nPos, 120);
     EXPECT_EQ(g.rateTicks.back().nPos, 5);
-    EXPECT_EQ(Labels(g.timeTicks), (std::vector<std::string>{"0:00", "0:01", "0:02"}));
-    EXPECT_EQ(g.timeTicks[1].nPos, 140);
+    EXPECT_EQ(Labels(g.timeTicks), (std::vector<std::string>{"0 s", "0.5 s", "1 s", "1.5 s", "2 s"}));
+    EXPECT_EQ(g.timeTicks[2].nPos, 140);
+    // Longer spans in whole steps of m:ss.
+    std::vector<RatePoint> minute = points;
+    minute.back().nDurationUs = 58500000;
+    EXPECT_EQ(Labels(LayOut(minute, -1).timeTicks),
+              (std::vector<std::string>{"0:00", "0:10", "0:20", "0:30", "0:40", "0:50", "1:00"}));
 
     ASSERT_EQ(g.videoBars.size(), 4u);
     EXPECT_EQ(g.videoBars[0], CRect(20, 44, 80, 120));
@@ -154,6 +159,9 @@ TEST(RateGraphTest, RatesAndTimesAreWrittenTheSameInEveryLocale) {
     EXPECT_EQ(ClockText(0), "0:00");
     EXPECT_EQ(ClockText(65), "1:05");
     EXPECT_EQ(ClockText(3725), "1:02:05");
+    // Under a second of groups: the ticks in tenths of a second.
+    const std::vector<RatePoint> one = {{0, 400000, 42029, 60876, -1}};
+    EXPECT_EQ(Labels(LayOut(one, -1).timeTicks), (std::vector<std::string>{"0 s", "0.1 s", "0.2 s", "0.3 s", "0.4 s"}));
 }
 
 TEST(DiscTextsTest, TheVerdictInALineAndMarksThatReadWithoutColour) {
