@@ -22,6 +22,18 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszHeading, int nWidth) {
     return nCol;
 }
 
+int CListCtrl::GetColumnWidth(int nCol) const {
+    QTreeWidget* t = Tree(this);
+    return t && nCol >= 0 && nCol < t->columnCount() ? t->columnWidth(nCol) : 0;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+    QTreeWidget* t = Tree(this);
+    if (!t || nCol < 0 || nCol >= t->columnCount() || cx < 0) return FALSE;
+    t->setColumnWidth(nCol, cx);
+    return TRUE;
+}
+
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
     QTreeWidget* t = Tree(this);
     if (!t) return -1;
@@ -69,7 +81,10 @@ int CListCtrl::SetSelectionMark(int nItem) {
     QTreeWidget* t = Tree(this);
     if (!t) return -1;
     const int nBefore = GetSelectionMark();
-    if (nItem >= 0 && nItem < t->topLevelItemCount()) t->setCurrentItem(t->topLevelItem(nItem));
+    if (nItem >= 0 && nItem < t->topLevelItemCount()) {
+        t->setCurrentItem(t->topLevelItem(nItem));
+        t->scrollToItem(t->topLevelItem(nItem));
+    }
     return nBefore;
 }
 

@@ -12,6 +12,8 @@ public:
     // needed; they are set up in order, not moved); nWidth in pixels, -1
     // to fit the heading.
     int InsertColumn(int nCol, LPCTSTR lpszHeading, int nWidth = -1);
+    int GetColumnWidth(int nCol) const;
+    BOOL SetColumnWidth(int nCol, int cx);
     // Inserts a row at nItem (at the end when past it); returns its index.
     int InsertItem(int nItem, LPCTSTR lpszItem);
     BOOL SetItemText(int nItem, int nSubItem, LPCTSTR lpszText);
@@ -21,7 +23,8 @@ public:
     int GetItemCount() const;
     // The current row (the keyboard's), -1 for none.
     int GetSelectionMark() const;
-    // Makes row nItem the current one; returns the one before.
+    // Makes row nItem the current one and scrolls it into view; returns
+    // the one before.
     int SetSelectionMark(int nItem);
     BOOL DeleteAllItems();
 };

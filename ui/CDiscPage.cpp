@@ -61,8 +61,22 @@ void CDiscPage::ShowVerdict() {
     }
     if (verdict.rules.empty()) pList->InsertItem(0, "(no rules)");
     columns();  // fitted to the rows
-    // The row the user was on stays current when the rules come again.
-    if (nRow > 0 && nRow < pList->GetItemCount()) pList->SetSelectionMark(nRow);
+    // The limit stays in sight: a long rule name or figure is cut short
+    // (the line below the list gives it whole).
+    CRect rcList;
+    pList->GetClientRect(&rcList);
+    const int nWidth = int(rcList.Width());
+    for (int nCol : {0, 2})
+        if (pList->GetColumnWidth(nCol) > nWidth * 3 / 10) pList->SetColumnWidth(nCol, nWidth * 3 / 10);
+    // The first rule that fails is made current, its text shown below;
+    // without one, the row the user was on stays.
+    int nCurrent = nRow >= 0 && nRow < pList->GetItemCount() ? nRow : 0;
+    for (size_t i = 0; i < verdict.rules.size(); ++i)
+        if (verdict.rules[i].result == RuleResult::Fail) {
+            nCurrent = int(i);
+            break;
+        }
+    pList->SetSelectionMark(nCurrent);
     OnRuleChange();
 }
 
@@ -77,6 +91,10 @@ void CDiscPage::OnRuleChange() {
         const DiscRule& rule = verdict.rules[size_t(nRow)];
         str = rule.strName;
         str += ": ";
+        str += rule.strMeasured.empty() ? std::string("not measured") : rule.strMeasured;
+        str += "; limit ";
+        str += rule.strLimit;
+        str += ". ";
         str += rule.strText;
     }
     pText->SetWindowText(str.c_str());

@@ -287,11 +287,21 @@ TEST_F(DiscPagesTest, TheDiscPageShowsTheChecksVerdictForTheChosenTarget) {
         v = CheckDisc(g_pSheet->m_streams, FileKindSystem, DiscTarget::SuperVideoCd);
         EXPECT_EQ(Text(DiscPage(), IDC_DISC_VERDICT), DiscVerdictText(v, DiscTarget::SuperVideoCd));
         EXPECT_EQ(RuleRows(), VerdictRows(v));
-        // The current rule's text below the list, and as its tooltip.
-        if (!v.rules.empty()) {
-            Rules()->SetSelectionMark(0);
-            EXPECT_EQ(Text(DiscPage(), IDC_DISC_RULE_TEXT), v.rules[0].strName + ": " + v.rules[0].strText);
+        // The first failing rule is current, its figures and text below
+        // the list; another row, its own.
+        const auto line = [](const DiscRule& rule) {
+            return rule.strName + ": " + (rule.strMeasured.empty() ? "not measured" : rule.strMeasured) + "; limit " +
+                   rule.strLimit + ". " + rule.strText;
+        };
+        const auto failing = std::find_if(v.rules.begin(), v.rules.end(),
+                                          [](const DiscRule& rule) { return rule.result == RuleResult::Fail; });
+        if (failing != v.rules.end()) {
+            EXPECT_EQ(Rules()->GetSelectionMark(), int(failing - v.rules.begin()));
+            EXPECT_EQ(Text(DiscPage(), IDC_DISC_RULE_TEXT), line(*failing));
         }
+        ASSERT_GE(v.rules.size(), 2u);
+        Rules()->SetSelectionMark(1);
+        EXPECT_EQ(Text(DiscPage(), IDC_DISC_RULE_TEXT), line(v.rules[1]));
     });
     // Kept for the next file, as the user chose it.
     EXPECT_EQ(g_pSheet ? g_pSheet->m_discTarget : DiscTarget::SuperVideoCd, DiscTarget::SuperVideoCd);
