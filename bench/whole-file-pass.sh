@@ -79,5 +79,21 @@ for f in "dvd-$tag.mpg" "ts-$tag.ts"; do
     python3 -c 'import sys; f,s,c,o,rss,t0,t1,t2=sys.argv[1],int(sys.argv[2]),*map(float,sys.argv[3:]); print(f"| {f} | {s>>20} MiB | {c:.3f} | {o:.3f} | {o/c:.2f} | {int(rss)/1024:.1f} MiB | {t1-t0:.1f} | {t2-t1:.2f} |")' \
         "$f" "$(stat -c %s "$p")" "$c" "$o" "$rss" "$t0" "$t1" "$t2"
 done
+
+# The disc checks ride on the pass: --check dvd against --count on the DVD
+# file (the joined clip's time stamp break fails a rule: exit status 1,
+# which hyperfine is told to take).
+echo
+echo "## orvane-info --check dvd against --count on $size (median of $runs runs, s)"
+echo
+echo "| file | --count | --check dvd | / --count |"
+echo "|---|---:|---:|---:|"
+p=$dir/dvd-$tag.mpg
+json=$(mktemp)
+hyperfine -N -i --style none --warmup "$warmup" --runs "$runs" --export-json "$json" \
+    -- "$info --count $p" "$info --check dvd $p" >/dev/null 2>&1
+read -r c k < <(python3 -c 'import json,statistics,sys; r=json.load(open(sys.argv[1]))["results"]; print(*[statistics.median(x["times"]) for x in r])' "$json")
+rm -f "$json"
+python3 -c 'import sys; f,c,k=sys.argv[1],*map(float,sys.argv[2:]); print(f"| {f} | {c:.3f} | {k:.3f} | {k/c:.2f} |")' "dvd-$tag.mpg" "$c" "$k"
 echo
 echo "At the end: load average $(cut -d' ' -f1-3 /proc/loadavg)."

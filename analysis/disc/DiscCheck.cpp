@@ -50,14 +50,14 @@ const TargetLimits kVcdNtsc{DiscTarget::VideoCd, false, "Video CD 2.0 (NTSC)", t
                             false};
 // Super Video CD (IEC 62107): MPEG-2 at 480 x 576 or 480 x 480, variable
 // up to 2.6 Mbit/s of video; vbv_buffer_size 112 (MP@ML); up to two MPEG-1
-// Layer II streams at 44.1 kHz, 32 to 384 kbit/s; 2324-byte packs; the mux
-// at most 2 x 75 sectors of 2352 bytes a second (2x CD speed), 2,822,400
-// bit/s. The GOP: descriptions give 15 (PAL) and 18 (NTSC) pictures, some
+// Layer II streams at 44.1 kHz, 32 to 384 kbit/s; 2324-byte packs; video
+// and audio together at most 2.778 Mbit/s (some descriptions: 2.7), for a
+// 2x CD drive. The GOP: descriptions give 15 (PAL) and 18 (NTSC) pictures, some
 // 19 for both; the smaller figures are taken.
 const TargetLimits kSvcdPal{DiscTarget::SuperVideoCd, true, "Super Video CD (PAL)", false, true, {{480, 576}},
-                            25, 1, 0, 2600000, 112 * 16384, 15, 2, 44100, 32000, 384000, 2324, 2822400, false};
+                            25, 1, 0, 2600000, 112 * 16384, 15, 2, 44100, 32000, 384000, 2324, 2778000, false};
 const TargetLimits kSvcdNtsc{DiscTarget::SuperVideoCd, false, "Super Video CD (NTSC)", false, true, {{480, 480}},
-                             30000, 1001, 24000, 2600000, 112 * 16384, 18, 2, 44100, 32000, 384000, 2324, 2822400,
+                             30000, 1001, 24000, 2600000, 112 * 16384, 18, 2, 44100, 32000, 384000, 2324, 2778000,
                              false};
 // DVD-Video: MPEG-2 MP@ML at 720, 704 or 352 x 576 / 480, or 352 x 288 /
 // 240 (also MPEG-1 at 352 x 288 / 240); at most 9.8 Mbit/s of video and
@@ -119,8 +119,8 @@ const char* AspectText(int nCode, bool bMpeg2) {
     }
     switch (nCode) {
     case 1: return "square pixels";
-    case 8: return "0.9375 (625-line 4:3)";
-    case 12: return "1.1250 (525-line 4:3)";
+    case 8: return "0.9157 (625-line 4:3)";
+    case 12: return "1.0950 (525-line 4:3)";
     case 3: return "0.7031 (625-line 16:9)";
     case 6: return "0.8437 (525-line 16:9)";
     default: return "another pixel shape";
@@ -226,11 +226,11 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
                                 "write 1,150,000 or 1,152,000 (descriptions differ), so both are taken.");
         if (nHeaderRate > 0) Rules::Set(r, nHeaderRate >= 1150000 && nHeaderRate <= 1152000, Bits(nHeaderRate));
         else Rules::Set(r, false, "variable");
-        DiscRule& rc = rules.Add("video.constant-rate", "Constant rate", "constant (vbv_delay set)",
-                                 "Video CD video is coded at one constant rate: each picture gives its vbv_delay.");
-        if (bPass && streams.disc.vbv.bSimulated)
-            Rules::Set(rc, streams.disc.vbv.bConstantRate, streams.disc.vbv.bConstantRate ? "constant" : "variable");
-        else if (bPass) Rules::Set(rc, false, "variable");
+        DiscRule& rc = rules.Add("video.constant-rate", "Constant rate", "a fixed rate in the header",
+                                 "Video CD video has one rate: the header gives it, not the MPEG-1 variable-rate "
+                                 "marker; the multiplex keeps the CD's rate constant (mpeg2enc leaves vbv_delay "
+                                 "unset and lets the multiplex pad, so vbv_delay is not asked for).");
+        Rules::Set(rc, nHeaderRate > 0, nHeaderRate > 0 ? "fixed" : "variable");
     } else {
         DiscRule& r = rules.Add("video.bit-rate", "Video bit rate", "at most " + Bits(t.nVideoRate),
                                 "The sequence header's rate, the highest the buffer is filled at.");
@@ -361,7 +361,23 @@ void MuxRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, F
                                 : bDvd ? "program_mux_rate: at most 10.08 Mbit/s."
                                        : "program_mux_rate: at most the CD's rate at 2x (descriptions give the sum "
                                          "of video and audio as 2.7 to 2.778 Mbit/s).");
-    if (bCounted && p.nMaxMuxRate >= 0) {
+    if (t.target == DiscTarget::SuperVideoCd) {
+        // What the descriptions limit is the streams' rates together;
+        // program_mux_rate is left to the multiplexer (ffmpeg writes more
+        // than twice the CD's rate, mplex less).
+        rRate.strName = "Video and audio rate";
+        rRate.strLimit = "at most " + Bits(t.nMuxRate);
+        rRate.strText = "The video's header rate and the audio rates together; descriptions give 2.7 to "
+                        "2.778 Mbit/s, the larger is taken.";
+        int64_t nSum = 0;
+        bool bAll = true;
+        for (const StreamEntry& e : streams.streams)
+            if (e.nKind == StreamKind::Video || e.nKind == StreamKind::Audio) {
+                bAll = bAll && e.values.nBitRate > 0;
+                nSum += e.values.nBitRate;
+            }
+        if (bAll && nSum > 0) Rules::Set(rRate, nSum <= t.nMuxRate, Bits(nSum));
+    } else if (bCounted && p.nMaxMuxRate >= 0) {
         std::string s = Bits(p.nMaxMuxRate);
         if (p.nFirstMuxRate != p.nMaxMuxRate) s = Bits(p.nFirstMuxRate) + " to " + s;
         Rules::Set(rRate, bVcd ? p.nFirstMuxRate == t.nMuxRate && p.nMaxMuxRate == t.nMuxRate : p.nMaxMuxRate <= t.nMuxRate, s);

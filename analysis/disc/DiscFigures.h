@@ -12,7 +12,7 @@
 // Packs of a system or program stream.
 struct PackFigures {
     int64_t nPacks = 0;
-    int nMinPackBytes = 0;     // pack header to the next pack start code
+    int nMinPackBytes = 0;     // pack header to the next pack start code (a CD track's sector framing left out)
     int nMaxPackBytes = 0;
     int nCommonPackBytes = 0;  // the most frequent size, the last pack left out
     bool bMpeg2 = false;       // MPEG-2 pack headers (else MPEG-1)

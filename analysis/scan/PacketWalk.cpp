@@ -106,7 +106,7 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
             continue;
         }
         if (code == 0xBB) {
-            sink.OnSystemHeader(nBase + static_cast<int64_t>(i));
+            sink.OnSystemHeader(nBase + static_cast<int64_t>(i), nLen);
         } else {
             WalkedPacket packet;
             packet.nStreamId = code;

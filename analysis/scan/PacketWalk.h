@@ -30,9 +30,10 @@ public:
     // (adaptation field), its 33-bit 90 kHz base.
     virtual void OnClock(int64_t nOffset, uint64_t nBase, int nPid) = 0;
     // A pack header at p (from its start code; 14 bytes at least), nForm 1
-    // or 2 for MPEG-1 or MPEG-2; a system header. For the disc checks.
+    // or 2 for MPEG-1 or MPEG-2; a system header of nBytes from its start
+    // code. For the disc checks.
     virtual void OnPack(int64_t /*nOffset*/, const unsigned char* /*p*/, int /*nForm*/) {}
-    virtual void OnSystemHeader(int64_t /*nOffset*/) {}
+    virtual void OnSystemHeader(int64_t /*nOffset*/, size_t /*nBytes*/) {}
 };
 
 // Walks the packs and packets of a system or program stream in p[0, n),

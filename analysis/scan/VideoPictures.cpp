@@ -289,6 +289,7 @@ void VideoPictureCounter::SimulatePicture(int64_t nEnd) {
             m_dVbvTime = m_bVbvCbr ? static_cast<double>((m_nPictureStart + 4) * 8) / dRate + m_nVbvDelay / 90000.0
                                    : static_cast<double>(m_vbv.nBufferBits) / dRate;
             m_dFill = static_cast<double>(m_vbv.nBufferBits);
+            m_nFrameBits = m_vbv.nBitRate * m_nRateDen / m_nRateNum;
         }
     }
     if (!m_vbv.bSimulated) return;
@@ -328,9 +329,15 @@ void VideoPictureCounter::Settle(int64_t nKnown, bool bAll) {
     while (m_nPendingCount > 0) {
         const Pending& q = m_aPending[m_nPendingFirst];
         const double dDelivered = dRate * q.dTime;
-        if (!bAll && dDelivered > dKnown) break;
-        const auto nFill = static_cast<int64_t>(std::min(dDelivered, dKnown)) - m_nRemovedBits;
-        const bool bUnder = nFill < q.nBits, bOver = nFill > m_vbv.nBufferBits;
+        if (!bAll && dDelivered - static_cast<double>(m_nHeldBits) > dKnown) break;
+        int64_t nFill =
+            static_cast<int64_t>(std::min(dDelivered - static_cast<double>(m_nHeldBits), dKnown)) - m_nRemovedBits;
+        // The rate is given in 400 bit/s and vbv_delay in 90 kHz ticks, so
+        // an encoder's pictures drift from the rate by a few bits each; the
+        // multiplex holds back what a full buffer cannot take. An overflow
+        // is a fill past the buffer by more than a frame period's bits.
+        const bool bUnder = nFill < q.nBits, bOver = nFill > m_vbv.nBufferBits + m_nFrameBits;
+        if (nFill > m_vbv.nBufferBits) m_nHeldBits += nFill - m_vbv.nBufferBits, nFill = m_vbv.nBufferBits;
         if ((bUnder || bOver) && m_vbv.nFirstFaultPicture < 0)
             m_vbv.nFirstFaultPicture = q.nIndex, m_vbv.nFirstFaultUs = static_cast<int64_t>(q.dTime * 1e6);
         m_vbv.bUnderflow = m_vbv.bUnderflow || bUnder;

@@ -126,4 +126,6 @@ private:
     double m_dVbvTime = 0;  // decoding time of the next picture, seconds
     double m_dFill = 0;     // variable rate: the fill just after the last removal
     int64_t m_nRemovedBits = 0, m_nPrevEnd = 0, m_nVbvPictures = 0;
+    int64_t m_nHeldBits = 0;   // constant rate: bits the multiplex held back from a full buffer
+    int64_t m_nFrameBits = 0;  // the rate's bits in a frame period
 };

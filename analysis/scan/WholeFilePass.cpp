@@ -2,6 +2,7 @@
 #include "WholeFilePass.h"
 
 #include "CFile.h"
+#include "CdxaSectors.h"
 #include "scan/AudioFrames.h"
 #include "scan/QuickReading.h"
 #include "scan/ScanStreams.h"
@@ -49,7 +50,10 @@ public:
             m_nLastPid = packet.nPid, m_nLastId = packet.nStreamId, m_nLastSub = packet.nSubStreamId;
         }
         const int i = m_nLastIndex;
-        if (packet.nStreamId >= 0) {
+        if (packet.nStreamId >= 0 && packet.nPid < 0) {
+            // A pack runs to the end of its last packet: the sector framing
+            // of a CD track read as a file lies outside it.
+            if (!packet.bCut) m_nPackEnd = std::max(m_nPackEnd, packet.nOffset + static_cast<int64_t>(packet.nPacketBytes));
             m_abIds[packet.nStreamId & 0xFF] = true;
             // A navigation pack: the PCI packet (0) then the DSI packet (1)
             // of private stream 2.
@@ -81,9 +85,10 @@ public:
     void OnClock(int64_t, uint64_t, int) override {}
     void OnPack(int64_t nOffset, const unsigned char* p, int nForm) override {
         PackFigures& f = m_packs;
-        if (f.nPacks > 0) CountPackSize(nOffset - m_nLastPack);
+        if (f.nPacks > 0) CountPackSize(PackBytes(nOffset));
         ++f.nPacks;
         m_nLastPack = nOffset;
+        m_nPackEnd = nOffset + (nForm == 2 ? 14 + (p[13] & 7) : 12);
         f.bMpeg2 = nForm == 2;
         // program_mux_rate in 50 byte/s units: 22 bits behind the clock.
         const int64_t nRate = nForm == 2 ? (int64_t{p[10]} << 14) | (p[11] << 6) | (p[12] >> 2)
@@ -92,15 +97,18 @@ public:
         f.nMaxMuxRate = std::max(f.nMaxMuxRate, nRate * 400);
         m_bPci = false;
     }
-    void OnSystemHeader(int64_t) override { ++m_packs.nSystemHeaders; }
+    void OnSystemHeader(int64_t nOffset, size_t nBytes) override {
+        ++m_packs.nSystemHeaders;
+        m_nPackEnd = std::max(m_nPackEnd, nOffset + static_cast<int64_t>(nBytes));
+    }
 
     // What the disc checks need of the packs, after the last one.
-    PackFigures Packs(int64_t nEnd) {
+    PackFigures Packs() {
         PackFigures f = m_packs;
         int nBest = 0;
         for (const auto& [nBytes, nCount] : m_sizes)
             if (nCount > nBest) nBest = static_cast<int>(nCount), f.nCommonPackBytes = nBytes;
-        if (f.nPacks == 1) f.nMinPackBytes = f.nMaxPackBytes = f.nCommonPackBytes = static_cast<int>(nEnd - m_nLastPack);
+        if (f.nPacks == 1) f.nMinPackBytes = f.nMaxPackBytes = f.nCommonPackBytes = static_cast<int>(m_nPackEnd - m_nLastPack);
         for (int id = 0; id < 256; ++id)
             if (m_abIds[id]) f.streamIds.push_back(id);
         return f;
@@ -112,11 +120,20 @@ public:
 private:
     int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
     PackFigures m_packs;
-    int64_t m_nLastPack = 0;
+    int64_t m_nLastPack = 0, m_nPackEnd = 0;
     bool m_bPci = false;
     bool m_abIds[256] = {};
     std::vector<std::pair<int, int64_t>> m_sizes;  // pack sizes met and how often, few
 
+    // The pack as muxed: to the next pack, but for a CD track read as a
+    // file, where a pack fills a sector's 2324 bytes of data and the next
+    // begins 2352 bytes on, behind the sector framing (a pack may end in
+    // zero bytes that are no packet, so the distance is what counts).
+    int64_t PackBytes(int64_t nNext) const {
+        const int64_t nDistance = nNext - m_nLastPack;
+        if (nDistance == kCdxaSectorSize && m_nPackEnd - m_nLastPack <= kCdxaSectorData) return kCdxaSectorData;
+        return nDistance;
+    }
     void CountPackSize(int64_t nBytes) {
         const int n = static_cast<int>(std::min<int64_t>(nBytes, INT32_MAX));
         PackFigures& f = m_packs;
@@ -244,7 +261,7 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     DiscFigures& disc = streams.disc;
     disc = {};
     disc.bCounted = true;
-    if (kind == FileKindSystem) disc.packs = sink.Packs(nEnd);
+    if (kind == FileKindSystem) disc.packs = sink.Packs();
     for (const StreamCount& c : sink.m_v)
         if (c.video) {
             disc.vbv = c.video->Vbv();

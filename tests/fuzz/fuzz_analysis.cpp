@@ -8,6 +8,7 @@
 #include "AudioHeader.h"
 #include "CFile.h"
 #include "CdxaSectors.h"
+#include "DiscReport.h"
 #include "FileKind.h"
 #include "Id3Tag.h"
 #include "InfoReport.h"
@@ -182,10 +183,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (video.FieldPictures() > video.Pictures() || video.Frames() > video.Pictures()) std::abort();
     }
 
-    // The report with the whole-file pass, as orvane-info --count makes it.
+    // The report with the whole-file pass, as orvane-info --count makes it,
+    // with the disc checks (--check auto) and the rate over time (--rates).
     ReportOptions options;
     options.bCount = true;
+    options.bCheck = true;
+    options.bRates = true;
     const FileReport report = ReportFile(strPath, nullptr, options);
+    if (report.bReported) {
+        const std::string strCheck = FormatDiscText(report.json);
+        for (unsigned char ch : strCheck)
+            if (ch < 0x20 && ch != '\n') std::abort();
+        const std::string strRates = RatesCsvRows("f", report.disc, (nSize & 2) ? RateSpan::Gop : RateSpan::Second);
+        if (!strRates.empty() && strRates.back() != '\n') std::abort();
+    }
     const std::string strText = FormatTextReport(report.json, (nSize & 1) != 0);  // --details for odd sizes
     // Nothing of the file reaches the terminal unescaped.
     for (unsigned char ch : strText)

@@ -179,7 +179,7 @@ TEST_F(CommandLine, JsonWrittenOneFileAtATimeReadsAsOneDocument) {
     vArgs.insert(vArgs.end(), vFiles.begin(), vFiles.end());
     const ProcessResult p = RunProcess(vArgs);
     const nlohmann::ordered_json j = nlohmann::ordered_json::parse(p.strOut);
-    EXPECT_EQ(j["orvaneInfo"], 3);
+    EXPECT_EQ(j["orvaneInfo"], 4);
     EXPECT_EQ(j["files"].size(), vFiles.size());
     EXPECT_EQ(p.strOut, j.dump(2) + "\n");
     // One file: the same document form.

@@ -81,7 +81,8 @@ TEST_F(OrvaneInfo, UsageHelpAndVersion) {
         const ProcessResult help = RunProcess({ORVANE_INFO, pszHelp, "--frobnicate"});
         EXPECT_EQ(help.nStatus, 0);
         EXPECT_EQ(
-            help.strOut.rfind("Usage: orvane-info [FORM] [--details] [--count] [--fields LIST] [-r] [-q] [--] FILE...\n", 0), 0u);
+            help.strOut.rfind("Usage: orvane-info [FORM] [--details] [--count] [--check TARGET] [--fields LIST] [-r] [-q]\n", 0),
+            0u);
         EXPECT_NE(help.strOut.find("\n  3  some file or folder could not be read"), std::string::npos);
     }
     // Help or version that cannot be written is a failure like any output.

@@ -80,14 +80,14 @@ TEST_F(ScriptForms, FieldsInEveryForm) {
         {{"--tsv", "--fields=file,kind", "tab\there.mp3"}, "file\tkind\ntab\\there.mp3\taudio\n"},
         // JSON keeps the nesting; a list keeps its elements, each cut down.
         {{"--compact", "--fields", "kind,system.streams.kind,video.width", "dvd.mpg"},
-         "{\"orvaneInfo\":3,\"files\":[{\"kind\":\"system\",\"system\":{\"streams\":[{\"kind\":\"navigation\"},"
+         "{\"orvaneInfo\":4,\"files\":[{\"kind\":\"system\",\"system\":{\"streams\":[{\"kind\":\"navigation\"},"
          "{\"kind\":\"MPEG video\"},{\"kind\":\"MPEG audio\"},{\"kind\":\"AC-3 audio\"}]},\"video\":{\"width\":"
          "720}}]}\n"},
         {{"--json-lines", "--fields", "file,audio.bitrate,video.width", "a,\"b\".mp3", "notes.txt"},
-         "{\"orvaneInfo\":3,\"file\":\"a,\\\"b\\\".mp3\",\"audio\":{\"bitrate\":128000},\"video\":null}\n"
-         "{\"orvaneInfo\":3,\"file\":\"notes.txt\",\"audio\":null,\"video\":null}\n"},
+         "{\"orvaneInfo\":4,\"file\":\"a,\\\"b\\\".mp3\",\"audio\":{\"bitrate\":128000},\"video\":null}\n"
+         "{\"orvaneInfo\":4,\"file\":\"notes.txt\",\"audio\":null,\"video\":null}\n"},
         {{"--json", "--fields", "audio.mode", "sys.mpg"},
-         "{\n  \"orvaneInfo\": 3,\n  \"files\": [\n    {\n      \"audio\": {\n        \"mode\": \"stereo\"\n"
+         "{\n  \"orvaneInfo\": 4,\n  \"files\": [\n    {\n      \"audio\": {\n        \"mode\": \"stereo\"\n"
          "      }\n    }\n  ]\n}\n"},
         // The text forms report MPEG files only, as without --fields.
         {{"--fields", "kind,system.streams.streamId", "dvd.mpg", "notes.txt"},
