@@ -235,10 +235,16 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
         DiscRule& r = rules.Add("video.bit-rate", "Video bit rate", "at most " + Bits(t.nVideoRate),
                                 "The sequence header's rate, the highest the buffer is filled at.");
         if (nHeaderRate > 0) Rules::Set(r, nHeaderRate <= t.nVideoRate, Bits(nHeaderRate));
-        DiscRule& rp = rules.Add("video.peak-rate", "Peak video rate", "at most " + Bits(t.nVideoRate),
-                                 "The video's bytes in any one second, counted over the whole stream.");
+        // A decoder fed at the limit takes out of its buffer at most the
+        // limit's bits in a second and the full buffer besides: a second of
+        // pictures may pass the rate by that much and still play.
+        const int64_t nPeakLimit = t.nVideoRate + t.nVbvBits;
+        DiscRule& rp = rules.Add("video.peak-rate", "Peak video rate", "at most " + Bits(nPeakLimit),
+                                 "The video's bytes in any one second of display, counted over the whole stream, "
+                                 "against the rate limit and the buffer's bits together (what a decoder fed at "
+                                 "the limit can take out in a second).");
         if (bPass && pv->figures.nPeakBitRate > 0)
-            Rules::Set(rp, pv->figures.nPeakBitRate <= t.nVideoRate, Bits(pv->figures.nPeakBitRate));
+            Rules::Set(rp, pv->figures.nPeakBitRate <= nPeakLimit, Bits(pv->figures.nPeakBitRate));
     }
     DiscRule& rv = rules.Add("video.vbv-size", "Video buffer size", "at most " + Grouped(t.nVbvBits) + " bits",
                              "vbv_buffer_size in the sequence header: the decoder's buffer the player has.");

@@ -138,9 +138,11 @@ void VideoPictureCounter::OnStartCode(const unsigned char* h, int64_t nCodeAt) {
         }
         ++m_gop.nCount;
         if ((h[4] >> 6) & 1) ++m_gop.nClosed;
-    } else if (code >= 0xB0) {
-        EndPicture(nCodeAt);  // sequence end, user data or another header after the last slice
+    } else if (code >= 0xB0 && code != 0xB2) {
+        EndPicture(nCodeAt);  // sequence end or another header after the last slice
     }
+    // User data belongs to the open picture: SVCD encoders put scan offsets
+    // between the picture header and its first slice.
 }
 
 void VideoPictureCounter::EndPicture(int64_t nEnd) {

@@ -125,13 +125,18 @@ private:
     bool m_abIds[256] = {};
     std::vector<std::pair<int, int64_t>> m_sizes;  // pack sizes met and how often, few
 
-    // The pack as muxed: to the next pack, but for a CD track read as a
-    // file, where a pack fills a sector's 2324 bytes of data and the next
-    // begins 2352 bytes on, behind the sector framing (a pack may end in
-    // zero bytes that are no packet, so the distance is what counts).
+    // The pack as muxed: to the next pack; but a pack whose packets fit a
+    // CD sector's 2324 bytes of data (or a DVD's 2048) and whose next pack
+    // lies whole sectors on is one sector, the rest empty sectors (a Video
+    // CD may hold them) or the sector framing of a CD track read as a file.
+    // Within the pack the distance is what counts: a pack may end in zero
+    // bytes that are no packet.
     int64_t PackBytes(int64_t nNext) const {
-        const int64_t nDistance = nNext - m_nLastPack;
-        if (nDistance == kCdxaSectorSize && m_nPackEnd - m_nLastPack <= kCdxaSectorData) return kCdxaSectorData;
+        const int64_t nDistance = nNext - m_nLastPack, nUsed = m_nPackEnd - m_nLastPack;
+        constexpr int64_t kSectors[3][2] = {{kCdxaSectorData, kCdxaSectorData}, {kCdxaSectorData, kCdxaSectorSize},
+                                            {2048, 2048}};
+        for (const auto& s : kSectors)
+            if (nUsed <= s[0] && nDistance > s[0] && nDistance % s[1] == 0) return s[0];
         return nDistance;
     }
     void CountPackSize(int64_t nBytes) {

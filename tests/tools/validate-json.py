@@ -4,7 +4,7 @@
 # fixture, and files made here for the other shapes (an unopened file, a file
 # that is not MPEG, an invalid and a cut audio header, a name that is not
 # UTF-8, standard input, a system stream with video only); that figures in
-# the wrong unit fail it; that --json-lines holds the same objects; and that
+# the wrong unit fail it; --check's disc object; that --json-lines holds the same objects; and that
 # --fields knows every key path.
 #   validate-json.py ORVANE_INFO SCHEMA FIXTURES_DIR
 import json
@@ -52,7 +52,26 @@ with tempfile.TemporaryDirectory() as tmp:
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     detailed = json.loads(details.stdout)
 
+# --check: the disc object of the disc fixtures, the not-MPEG file and a
+# transport stream, against every target.
+discs = sorted(os.path.join(os.fsencode(fixtures), b'disc', n) for n in os.listdir(os.path.join(os.fsencode(fixtures), b'disc'))
+               if n.endswith(b'.mpg'))
+checked = []
+for target in [b'auto', b'vcd', b'svcd', b'dvd']:
+    run = subprocess.run([os.fsencode(info), b'--json', b'--check', target, *discs,
+                          os.path.join(os.fsencode(fixtures), b'not-mpeg.txt'),
+                          os.path.join(os.fsencode(fixtures), b'ts-cut.ts')],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    checked.append(json.loads(run.stdout))
+
 failures = 0
+for check in checked:
+    if sum(1 for f in check['files'] if 'disc' in f) != len(discs) + 1:
+        print('--check: not every MPEG file has its disc object')
+        failures += 1
+    for error in validator.iter_errors(check):
+        failures += 1
+        print(f'--check {"/".join(str(p) for p in error.absolute_path)}: {error.message}')
 # --details changes the text form only.
 if detailed['files'] != doc['files'][:len(names)]:
     print('--json --details differs from --json')
