@@ -754,6 +754,9 @@ def test_disc(s, program, info, fixtures, dark_program=None):
         wait_for("the verdict for Video CD", lambda: next((a for a in r.showing("label")
                                                           if (a.name or "").startswith(vcd["targetText"] + ":")), None))
         print("ok: Down in the drop-down list checks for Video CD 2.0")
+        key("Tab")
+        wait_for("Tab on to the rules", lambda: (focused(r) or combo).name == "Disc rules")
+        print("ok: Tab goes on from the drop-down list to the rules")
 
         r.show_tab("Rate")
         graph = r.one("image", "Video rate over time")
