@@ -313,6 +313,10 @@ TEST_F(DiscPagesTest, BeforeThePassEndsThePagesSaySoAndACancelLeavesThemSound) {
         ShowPage(DiscPage());
         EXPECT_EQ(Text(DiscPage(), IDC_PASS_STATUS), "The whole file is not read: rules that need it are not measured.");
         EXPECT_EQ(RuleRows(), VerdictRows(g_pSheet->CheckOpenFile()));
+        // The rules that need the whole file wait for it.
+        const auto rows = RuleRows();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "\u2013 not measured"; }));
+        EXPECT_NE(Text(DiscPage(), IDC_DISC_VERDICT).find("not measured"), std::string::npos);
         ShowPage(RatePage());
         Grab(RatePage());
         EXPECT_EQ(Text(RatePage(), IDC_RATE_STATUS), "The rate over time comes with reading the whole file.");
