@@ -22,21 +22,22 @@ struct TargetLimits {
     DiscTarget target;
     bool bPal;
     const char* pszName;
-    bool bMpeg1, bMpeg2;            // video standards allowed
+    bool bMpeg1, bMpeg2;  // video standards allowed
     std::initializer_list<Size> sizes;
-    int nRateNum, nRateDen;         // the frame rate
-    int nFilmRateNum;               // 0, or 24000 (/1001) coded with pulldown
-    int64_t nVideoRate;             // bit/s: VCD exact (constant), else the highest
-    int64_t nVbvBits;               // vbv_buffer_size at most
-    int nMaxGop;                    // pictures per GOP at most, 0 no limit
-    int nMaxAudio;                  // audio streams at most
-    int nSampleRate;                // Hz
+    int nRateNum, nRateDen;                // the frame rate
+    int nFilmRateNum;                      // 0, or 24000 (/1001) coded with pulldown
+    int64_t nVideoRate;                    // bit/s: VCD exact (constant), else the highest
+    int64_t nVbvBits;                      // vbv_buffer_size at most
+    int nMaxGop;                           // pictures per GOP at most, 0 no limit
+    int nMaxAudio;                         // audio streams at most
+    int nSampleRate;                       // Hz
     int64_t nMinAudioRate, nMaxAudioRate;  // MPEG audio, bit/s
     int nPackBytes;
-    int64_t nMuxRate;               // bit/s: VCD exact, else the highest
-    bool bNavigation;               // DVD: a navigation pack per VOBU
+    int64_t nMuxRate;  // bit/s: VCD exact, else the highest
+    bool bNavigation;  // DVD: a navigation pack per VOBU
 };
 
+// clang-format off
 // Video CD 2.0: MPEG-1 at 352 x 288 (25 Hz) or 352 x 240 (29.97 Hz, or
 // 23.976 Hz film); 1,151,929.1 bit/s constant video (the White Book's
 // figure; encoders write 1,150,000 or 1,152,000 in the header) and a mux of
@@ -72,6 +73,7 @@ const TargetLimits kDvdPal{DiscTarget::Dvd, true, "DVD-Video (PAL)", true, true,
 const TargetLimits kDvdNtsc{DiscTarget::Dvd, false, "DVD-Video (NTSC)", true, true,
                             {{720, 480}, {704, 480}, {352, 480}, {352, 240}}, 30000, 1001, 24000, 9800000,
                             112 * 16384, 18, 8, 48000, 32000, 384000, 2048, 10080000, true};
+// clang-format on
 
 const TargetLimits& LimitsOf(DiscTarget target, bool bPal) {
     switch (target) {
@@ -200,10 +202,13 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
                                 "PAL discs play at 25 frames a second, NTSC discs at 29.97; film at 23.976 is "
                                 "accepted by the descriptions of the NTSC discs as coded with 3:2 pulldown.");
     const bool bMpeg2Target = !t.bMpeg1;
-    DiscRule& rAspect = rules.Add(
-        "video.aspect", "Aspect ratio", bMpeg2Target ? "4:3 or 16:9" : t.bMpeg2 ? "4:3 or 16:9 (MPEG-1: 4:3)" : "4:3",
-        "MPEG-2 gives the display aspect (4:3 or 16:9); MPEG-1 the pixel shape, for a 4:3 picture square or "
-        "the 625- or 525-line shape (descriptions differ on which Video CD players accept).");
+    DiscRule& rAspect =
+        rules.Add("video.aspect", "Aspect ratio",
+                  bMpeg2Target ? "4:3 or 16:9"
+                  : t.bMpeg2   ? "4:3 or 16:9 (MPEG-1: 4:3)"
+                               : "4:3",
+                  "MPEG-2 gives the display aspect (4:3 or 16:9); MPEG-1 the pixel shape, for a 4:3 picture square or "
+                  "the 625- or 525-line shape (descriptions differ on which Video CD players accept).");
     if (!pv) return;
     const StreamValues& x = pv->values;
     const bool bMpeg2 = x.nMpegVersion == 2;
@@ -211,8 +216,9 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
     bool bSize = false;
     for (const Size& s : t.sizes) bSize = bSize || (s.w == x.nWidth && s.h == x.nHeight);
     Rules::Set(rSize, bSize, Num(x.nWidth) + " x " + Num(x.nHeight));
-    const bool bRate = x.nFrameRateDen > 0 && (x.nFrameRateNum * t.nRateDen == t.nRateNum * x.nFrameRateDen ||
-                                               (t.nFilmRateNum && x.nFrameRateNum * 1001 == t.nFilmRateNum * x.nFrameRateDen));
+    const bool bRate =
+        x.nFrameRateDen > 0 && (x.nFrameRateNum * t.nRateDen == t.nRateNum * x.nFrameRateDen ||
+                                (t.nFilmRateNum && x.nFrameRateNum * 1001 == t.nFilmRateNum * x.nFrameRateDen));
     Rules::Set(rRate, bRate, RateText(x.nFrameRateNum, x.nFrameRateDen));
     const bool bAspect = bMpeg2 ? x.nAspectCode == 2 || x.nAspectCode == 3
                                 : x.nAspectCode == 1 || x.nAspectCode == 8 || x.nAspectCode == 12;
@@ -255,7 +261,9 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
     if (bPass) {
         const VbvFigures& b = streams.disc.vbv;
         if (b.bSimulated) {
-            std::string s = b.bUnderflow ? "underflow" : b.bOverflow ? "overflow" : "lowest fill " + Grouped(b.nMinFillBits) + " bits";
+            std::string s = b.bUnderflow  ? "underflow"
+                            : b.bOverflow ? "overflow"
+                                          : "lowest fill " + Grouped(b.nMinFillBits) + " bits";
             if (b.nFirstFaultPicture >= 0) {
                 s += " at picture ";
                 s += Num(b.nFirstFaultPicture);
@@ -279,27 +287,32 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
 void AudioRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, bool bPal) {
     const int nAudio = AudioStreams(streams);
     const bool bDvd = t.target == DiscTarget::Dvd;
-    Rules::Set(rules.Add("audio.streams", "Audio streams", bDvd ? "at most 8" : t.nMaxAudio == 1 ? "1" : "1 or 2",
+    Rules::Set(rules.Add("audio.streams", "Audio streams",
+                         bDvd               ? "at most 8"
+                         : t.nMaxAudio == 1 ? "1"
+                                            : "1 or 2",
                          bDvd ? "DVD-Video: up to eight audio streams."
-                              : t.nMaxAudio == 1 ? "Video CD 2.0: one MPEG-1 Layer II stream (some descriptions allow a second)."
-                                                 : "Super Video CD: up to two stereo streams (or four mono)."),
+                         : t.nMaxAudio == 1
+                             ? "Video CD 2.0: one MPEG-1 Layer II stream (some descriptions allow a second)."
+                             : "Super Video CD: up to two stereo streams (or four mono)."),
                bDvd ? nAudio <= 8 : nAudio >= 1 && nAudio <= t.nMaxAudio, Num(nAudio));
     DiscRule& rf = rules.Add("audio.format", "Audio format",
-                             !bDvd ? "MPEG-1 Layer II"
+                             !bDvd  ? "MPEG-1 Layer II"
                              : bPal ? "LPCM, AC-3, DTS or MPEG audio"
                                     : "LPCM, AC-3, DTS or MPEG audio, with one LPCM or AC-3",
                              bDvd ? "DVD-Video audio; an NTSC disc needs an LPCM or AC-3 stream, MPEG audio and DTS "
                                     "only beside one."
                                   : "Video CD and Super Video CD audio is MPEG-1 Layer II (SVCD also allows the "
                                     "MPEG-2 multichannel extension).");
-    DiscRule& rs = rules.Add("audio.sample-rate", "Audio sample rate",
-                             bDvd ? "48 kHz (LPCM also 96 kHz)" : "44.1 kHz",
+    DiscRule& rs = rules.Add("audio.sample-rate", "Audio sample rate", bDvd ? "48 kHz (LPCM also 96 kHz)" : "44.1 kHz",
                              bDvd ? "DVD-Video audio is sampled at 48 kHz." : "CD video audio is sampled at 44.1 kHz.");
-    DiscRule& rr = rules.Add("audio.bit-rate", "Audio bit rate",
-                             t.nMinAudioRate == t.nMaxAudioRate ? Bits(t.nMaxAudioRate)
-                                                                : Grouped(t.nMinAudioRate) + " to " + Bits(t.nMaxAudioRate),
-                             bDvd ? "MPEG audio up to 384 kbit/s, AC-3 up to 448 kbit/s, LPCM up to 6.144 Mbit/s."
-                                  : t.nMaxAudio == 1 ? "Video CD 2.0 audio: 224 kbit/s." : "Super Video CD audio: 32 to 384 kbit/s.");
+    DiscRule& rr =
+        rules.Add("audio.bit-rate", "Audio bit rate",
+                  t.nMinAudioRate == t.nMaxAudioRate ? Bits(t.nMaxAudioRate)
+                                                     : Grouped(t.nMinAudioRate) + " to " + Bits(t.nMaxAudioRate),
+                  bDvd               ? "MPEG audio up to 384 kbit/s, AC-3 up to 448 kbit/s, LPCM up to 6.144 Mbit/s."
+                  : t.nMaxAudio == 1 ? "Video CD 2.0 audio: 224 kbit/s."
+                                     : "Super Video CD audio: 32 to 384 kbit/s.");
     if (nAudio == 0) return;
     bool bFormat = true, bRateOk = true, bBits = true, bLpcmOrAc3 = false, bRate = false, bBitRate = false;
     std::string strFormats, strRates, strBits;
@@ -309,14 +322,16 @@ void AudioRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
         const bool bMpegL2 = e.nFormat == StreamFormat::MpegAudio && x.nMpegVersion == 1 && x.nLayer == 2;
         const bool bMpeg = e.nFormat == StreamFormat::MpegAudio;
         bLpcmOrAc3 = bLpcmOrAc3 || e.nFormat == StreamFormat::Lpcm || e.nFormat == StreamFormat::Ac3;
-        if (bDvd) bFormat = bFormat && (bMpeg || e.nFormat == StreamFormat::Lpcm || e.nFormat == StreamFormat::Ac3 ||
-                                       e.nFormat == StreamFormat::Dts);
+        if (bDvd)
+            bFormat = bFormat && (bMpeg || e.nFormat == StreamFormat::Lpcm || e.nFormat == StreamFormat::Ac3 ||
+                                  e.nFormat == StreamFormat::Dts);
         else bFormat = bFormat && bMpegL2;
         if (!strFormats.empty()) strFormats += ", ";
         strFormats += AudioName(e);
         if (x.nSampleRate > 0) {
             bRate = true;
-            const bool bOk = x.nSampleRate == t.nSampleRate || (e.nFormat == StreamFormat::Lpcm && bDvd && x.nSampleRate == 96000);
+            const bool bOk =
+                x.nSampleRate == t.nSampleRate || (e.nFormat == StreamFormat::Lpcm && bDvd && x.nSampleRate == 96000);
             bRateOk = bRateOk && bOk;
             if (!strRates.empty()) strRates += ", ";
             strRates += Grouped(x.nSampleRate) + " Hz";
@@ -341,15 +356,23 @@ void AudioRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
 void MuxRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, FileKind kind, bool bPass) {
     const bool bDvd = t.target == DiscTarget::Dvd;
     const bool bSystem = kind == FileKindSystem;
-    Rules::Set(rules.Add("mux.stream", "Multiplex", t.target == DiscTarget::VideoCd ? "MPEG-1 system stream" : "MPEG-2 program stream",
+    Rules::Set(rules.Add("mux.stream", "Multiplex",
+                         t.target == DiscTarget::VideoCd ? "MPEG-1 system stream" : "MPEG-2 program stream",
                          "The disc's tracks hold video and audio multiplexed in packs; a bare stream or a "
                          "transport stream must be multiplexed first."),
-               bSystem, kind == FileKindTransport ? "transport stream" : bSystem ? "packs" : "bare stream");
+               bSystem,
+               kind == FileKindTransport ? "transport stream"
+               : bSystem                 ? "packs"
+                                         : "bare stream");
     if (!bSystem) return;
     const PackFigures& p = streams.disc.packs;
     const bool bCounted = bPass && p.nPacks > 0;
-    DiscRule& rForm = rules.Add("mux.pack-form", "Pack headers", t.target == DiscTarget::VideoCd ? "MPEG-1" : bDvd ? "MPEG-2" : "MPEG-2",
-                                "Video CD packs carry the MPEG-1 pack header, Super Video CD and DVD-Video the MPEG-2 one.");
+    DiscRule& rForm =
+        rules.Add("mux.pack-form", "Pack headers",
+                  t.target == DiscTarget::VideoCd ? "MPEG-1"
+                  : bDvd                          ? "MPEG-2"
+                                                  : "MPEG-2",
+                  "Video CD packs carry the MPEG-1 pack header, Super Video CD and DVD-Video the MPEG-2 one.");
     if (bCounted) Rules::Set(rForm, p.bMpeg2 == (t.target != DiscTarget::VideoCd), p.bMpeg2 ? "MPEG-2" : "MPEG-1");
     DiscRule& rSize = rules.Add("mux.pack-size", "Pack size", Num(t.nPackBytes) + " bytes",
                                 bDvd ? "DVD-Video packs fill a 2048-byte sector each."
@@ -358,12 +381,14 @@ void MuxRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, F
     if (bCounted) {
         std::string s = Num(p.nCommonPackBytes) + " bytes";
         if (p.nMinPackBytes != p.nMaxPackBytes) s += " (" + Num(p.nMinPackBytes) + " to " + Num(p.nMaxPackBytes) + ")";
-        Rules::Set(rSize, p.nPacks == 1 ? p.nCommonPackBytes <= t.nPackBytes
-                                        : p.nMinPackBytes == t.nPackBytes && p.nMaxPackBytes == t.nPackBytes, s);
+        Rules::Set(rSize,
+                   p.nPacks == 1 ? p.nCommonPackBytes <= t.nPackBytes
+                                 : p.nMinPackBytes == t.nPackBytes && p.nMaxPackBytes == t.nPackBytes,
+                   s);
     }
     const bool bVcd = t.target == DiscTarget::VideoCd;
     DiscRule& rRate = rules.Add("mux.rate", "Mux rate", (bVcd ? "" : "at most ") + Bits(t.nMuxRate),
-                                bVcd ? "program_mux_rate: 75 sectors of 2352 bytes a second, the CD's rate at 1x."
+                                bVcd   ? "program_mux_rate: 75 sectors of 2352 bytes a second, the CD's rate at 1x."
                                 : bDvd ? "program_mux_rate: at most 10.08 Mbit/s."
                                        : "program_mux_rate: at most the CD's rate at 2x (descriptions give the sum "
                                          "of video and audio as 2.7 to 2.778 Mbit/s).");
@@ -386,7 +411,9 @@ void MuxRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, F
     } else if (bCounted && p.nMaxMuxRate >= 0) {
         std::string s = Bits(p.nMaxMuxRate);
         if (p.nFirstMuxRate != p.nMaxMuxRate) s = Bits(p.nFirstMuxRate) + " to " + s;
-        Rules::Set(rRate, bVcd ? p.nFirstMuxRate == t.nMuxRate && p.nMaxMuxRate == t.nMuxRate : p.nMaxMuxRate <= t.nMuxRate, s);
+        Rules::Set(rRate,
+                   bVcd ? p.nFirstMuxRate == t.nMuxRate && p.nMaxMuxRate == t.nMuxRate : p.nMaxMuxRate <= t.nMuxRate,
+                   s);
     }
     DiscRule& rSys = rules.Add("mux.system-header", "System header", "present",
                                "The first pack carries a system header with the stream bounds.");
@@ -398,8 +425,10 @@ void MuxRules(Rules& rules, const TargetLimits& t, const FileStreams& streams, F
         if (bCounted) Rules::Set(r, p.nNavigationPacks > 0, Num(p.nNavigationPacks));
     }
     DiscRule& rIds = rules.Add("mux.stream-ids", "Stream ids",
-                               bVcd ? "E0, C0, C1, BE" : bDvd ? "E0, C0 to C7, BD, BE, BF" : "E0 to E2, C0 to C2, BD, BE",
-                               bVcd ? "Video CD: the video (E0), the audio (C0, C1) and padding."
+                               bVcd   ? "E0, C0, C1, BE"
+                               : bDvd ? "E0, C0 to C7, BD, BE, BF"
+                                      : "E0 to E2, C0 to C2, BD, BE",
+                               bVcd   ? "Video CD: the video (E0), the audio (C0, C1) and padding."
                                : bDvd ? "DVD-Video: video E0, MPEG audio C0 to C7, private stream 1 (AC-3, DTS, LPCM, "
                                         "subpictures), padding, private stream 2 (navigation)."
                                       : "Super Video CD: video E0 (E1, E2 stills), audio C0 to C2, private stream 1 "

@@ -71,7 +71,8 @@ TEST(DiscFixtures, RatesPerGopAndPerSecondAddUpToTheStream) {
             ++nRows;
         }
         EXPECT_GE(nRows, 2);
-        const Json j = Json::parse(RunProcess({ORVANE_INFO, "--json", "--count", Fixture("disc/ff-dvd-pal.mpg")}).strOut);
+        const Json j =
+            Json::parse(RunProcess({ORVANE_INFO, "--json", "--count", Fixture("disc/ff-dvd-pal.mpg")}).strOut);
         long long nPayload = 0;
         for (const Json& s : j["files"][0]["streams"])
             if (s["kind"] == "video") nPayload = s["payloadBytes"].get<long long>();

@@ -2,8 +2,8 @@
 // The disc checks on stream lists made here: before the whole-file pass the
 // rules that need it are not measured and decide nothing; the best target
 // and system by the frame size, standard and rate.
-#include "container/StreamList.h"
 #include "disc/DiscCheck.h"
+#include "container/StreamList.h"
 
 #include <gtest/gtest.h>
 

@@ -129,3 +129,69 @@ TEST(VideoPictures, StartCodesCutBetweenFeedsAtAnyByteCountTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A constant-rate MPEG-1 stream at 400,000 bit/s (16,000 bits a picture at
+// 25 Hz) with the given buffer (16 kbit units), the first picture's
+// vbv_delay, and pictures of nBytes each (their headers included), with
+// user data between each picture header and its slice.
+Bytes ConstantRate(unsigned nVbv, unsigned nDelay, size_t nBytes, int nPictures) {
+    Bytes b;
+    const unsigned v = 1000;  // bit_rate_value
+    Code(b, 0xB3, {0x16, 0x01, 0x20, 0x13, static_cast<unsigned char>(v >> 10), static_cast<unsigned char>(v >> 2),
+                   static_cast<unsigned char>(((v & 3) << 6) | 0x20 | (nVbv >> 5)),
+                   static_cast<unsigned char>((nVbv & 0x1F) << 3)});
+    Gop(b, true);
+    size_t nStart = 0;
+    for (int i = 0; i < nPictures; ++i) {
+        const unsigned d = i == 0 ? nDelay : 0xFFFF - 1;
+        Code(b, 0x00, {0x00, static_cast<unsigned char>((1 << 3) | (d >> 13)), static_cast<unsigned char>(d >> 5),
+                       static_cast<unsigned char>((d & 0x1F) << 3)});
+        Code(b, 0xB2, {'s', 'c', 'a', 'n'});
+        Code(b, 0x01, {});
+        const size_t nEnd = (static_cast<size_t>(i) + 1) * nBytes;
+        if (b.size() - nStart < nEnd) b.resize(nStart + nEnd, 0xFF);
+    }
+    Code(b, 0xB7, {});
+    return b;
+}
+
+}  // namespace
+
+TEST(VideoPictures, TheVideoBufferOfAConstantRateStream) {
+    struct Case {
+        unsigned nVbv, nDelay;
+        size_t nBytes;
+        bool bUnder, bOver;
+        int64_t nFaultPicture;
+    };
+    for (const Case& c : {Case{4, 9000, 2000, false, false, -1},   // 0.1 s start-up, pictures at the rate
+                          Case{4, 9000, 2600, true, false, -1},    // pictures larger than the rate: runs dry
+                          Case{4, 36000, 2000, false, true, 0},    // 0.4 s start-up: 160 kbit before the first
+                          Case{1, 9000, 2000, false, true, 0}}) {  // the same 40 kbit in a 16 kbit buffer
+        SCOPED_TRACE(std::to_string(c.nVbv) + " " + std::to_string(c.nDelay) + " " + std::to_string(c.nBytes));
+        const Bytes b = ConstantRate(c.nVbv, c.nDelay, c.nBytes, 50);
+        for (size_t nPiece : {size_t{0}, size_t{7}}) {
+            const VideoPictureCounter counter = Count(b, nPiece);
+            const VbvFigures& v = counter.Vbv();
+            EXPECT_TRUE(v.bSimulated);
+            EXPECT_TRUE(v.bConstantRate);
+            EXPECT_EQ(v.nBitRate, 400000);
+            EXPECT_EQ(v.nBufferBits, int64_t{c.nVbv} * 16384);
+            EXPECT_EQ(v.bUnderflow, c.bUnder);
+            EXPECT_EQ(v.bOverflow, c.bOver);
+            if (c.nFaultPicture >= 0 || (!c.bUnder && !c.bOver)) {
+                EXPECT_EQ(v.nFirstFaultPicture, c.nFaultPicture);
+            }
+            // User data inside a picture leaves it whole: the GOP and the
+            // seconds hold every byte, a second 25 pictures.
+            ASSERT_EQ(counter.GopRates().size(), 1u);
+            EXPECT_EQ(counter.Pictures(), 50);
+            ASSERT_EQ(counter.SecondRates().size(), 2u);
+            EXPECT_EQ(counter.SecondRates()[0].nDurationUs, 1000000);
+            EXPECT_NEAR(static_cast<double>(counter.SecondRates()[1].nVideoBytes), 25.0 * static_cast<double>(c.nBytes), 8);
+            EXPECT_EQ(counter.PeakBitRate() / 1000, static_cast<int64_t>(c.nBytes) * 8 * 25 / 1000);
+        }
+    }
+}
