@@ -106,9 +106,8 @@ QWidget* CreateList(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
     tree->setAcceptDrops(false);
     tree->headerItem()->setText(0, QString());
     int nID = c.nID;
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [pDialog, nID] {
-        pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, LVN_ITEMCHANGED));
-    });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [pDialog, nID] { pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, LVN_ITEMCHANGED)); });
     return tree;
 }
 

@@ -21,5 +21,5 @@ constexpr DialogControl kControls[] = {
 };
 }  // namespace
 
-const DialogTemplate kDiscPageTemplate = {
-    IDD_DISC_PAGE, "Disc", 210, 154, kPage, "MS Sans Serif", 8, false, 0, false, 1, kControls};
+const DialogTemplate kDiscPageTemplate = {IDD_DISC_PAGE, "Disc", 210,   154, kPage,    "MS Sans Serif", 8,
+                                          false,         0,      false, 1,   kControls};

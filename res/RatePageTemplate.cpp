@@ -13,5 +13,5 @@ constexpr DialogControl kControls[] = {
 };
 }  // namespace
 
-const DialogTemplate kRatePageTemplate = {
-    IDD_RATE_PAGE, "Rate", 210, 154, kPage, "MS Sans Serif", 8, false, 0, false, 1, kControls};
+const DialogTemplate kRatePageTemplate = {IDD_RATE_PAGE, "Rate", 210,   154, kPage,    "MS Sans Serif", 8,
+                                          false,         0,      false, 1,   kControls};

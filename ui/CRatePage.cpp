@@ -15,10 +15,9 @@ CRatePage::CRatePage() : CPropertyPage(IDD_RATE_PAGE) {}
 CRatePage::~CRatePage() = default;
 
 const MessageMap& CRatePage::GetThisMessageMap() {
-    static const MessageMap map(&CPropertyPage::GetThisMessageMap(),
-                                {
-                                    MapMessage(WM_PAINT, &CRatePage::OnPaint),
-                                });
+    static const MessageMap map(&CPropertyPage::GetThisMessageMap(), {
+                                                                         MapMessage(WM_PAINT, &CRatePage::OnPaint),
+                                                                     });
     return map;
 }
 
@@ -105,7 +104,8 @@ void CRatePage::OnPaint() {
     input.bBufferSimulated = disc.vbv.bSimulated;
     const RateGraph g = LayOutRateGraph(input, rcArea, nText, nLeft, nRight);
     if (g.bEmpty) {
-        const std::string strWhy = bDone ? "No video rate over time" : "The rate over time comes with the whole-file pass";
+        const std::string strWhy =
+            bDone ? "No video rate over time" : "The rate over time comes with the whole-file pass";
         dc.DescribeArea(&rcArea, "Video rate over time", strWhy.c_str());
         return;
     }

@@ -6,13 +6,11 @@
 
 namespace {
 
-int64_t RateOf(int64_t nBytes, int64_t nDurationUs) {
-    return nDurationUs > 0 ? nBytes * 8 * 1000000 / nDurationUs : 0;
-}
+int64_t RateOf(int64_t nBytes, int64_t nDurationUs) { return nDurationUs > 0 ? nBytes * 8 * 1000000 / nDurationUs : 0; }
 
 // The smallest round step (in kbit/s) that shows nMax in at most five steps.
 int64_t ScaleStepKbit(int64_t nMaxBits) {
-    static constexpr std::array<int64_t, 15> kSteps = {100,  200,   250,   500,   1000,  2000,  2500,  5000,
+    static constexpr std::array<int64_t, 15> kSteps = {100,   200,   250,   500,   1000,   2000,   2500,  5000,
                                                        10000, 20000, 25000, 50000, 100000, 200000, 500000};
     for (int64_t nStep : kSteps)
         if (nStep * 1000 * 5 >= nMaxBits) return nStep;
@@ -22,9 +20,8 @@ int64_t ScaleStepKbit(int64_t nMaxBits) {
 // The smallest round time step (in tenths of a second) that gives at most
 // six ticks over the span.
 int64_t TimeStepTenths(int64_t nSpanUs) {
-    static constexpr std::array<int64_t, 19> kSteps = {1,    2,    5,     10,    20,    50,    100,
-                                                       150,  300,  600,   1200,  3000,  6000,  9000,
-                                                       18000, 36000, 72000, 180000, 360000};
+    static constexpr std::array<int64_t, 19> kSteps = {1,    2,    5,    10,   20,    50,    100,   150,    300,   600,
+                                                       1200, 3000, 6000, 9000, 18000, 36000, 72000, 180000, 360000};
     for (int64_t nStep : kSteps)
         if (nStep * 100000 * 6 >= nSpanUs) return nStep;
     return kSteps.back();
@@ -124,7 +121,8 @@ RateGraph LayOutRateGraph(const RateGraphInput& input, const CRect& area, int nT
     const auto yOf = [&](int64_t nBits) {
         return int(r.bottom - std::clamp<int64_t>(nBits, 0, g.nScaleBits) * r.Height() / g.nScaleBits);
     };
-    for (int64_t i = 0; i <= nSteps; ++i) g.rateTicks.push_back({yOf(i * nStepKbit * 1000), MbitText(i * nStepKbit * 1000)});
+    for (int64_t i = 0; i <= nSteps; ++i)
+        g.rateTicks.push_back({yOf(i * nStepKbit * 1000), MbitText(i * nStepKbit * 1000)});
 
     const int64_t nSpanUs = nEndUs - nStartUs;
     const auto xOf = [&](int64_t nUs) { return int(r.left + (nUs - nStartUs) * r.Width() / nSpanUs); };
@@ -148,7 +146,8 @@ RateGraph LayOutRateGraph(const RateGraphInput& input, const CRect& area, int nT
         }
         if (bBuffer && p.nMinFillBits >= 0) {
             const int64_t nPercent = std::clamp<int64_t>(p.nMinFillBits * 100 / input.nBufferBits, 0, 100);
-            g.nLowestFillPercent = g.nLowestFillPercent < 0 ? int(nPercent) : std::min(g.nLowestFillPercent, int(nPercent));
+            g.nLowestFillPercent =
+                g.nLowestFillPercent < 0 ? int(nPercent) : std::min(g.nLowestFillPercent, int(nPercent));
             const CRect& b = g.rcBuffer;
             const int yFill = int(b.bottom - p.nMinFillBits * b.Height() / input.nBufferBits);
             const int yTop = std::clamp(yFill, int(b.top), int(b.bottom));
@@ -157,8 +156,8 @@ RateGraph LayOutRateGraph(const RateGraphInput& input, const CRect& area, int nT
     }
     if (bBuffer)
         for (int nPercent : {0, 50, 100})
-            g.bufferTicks.push_back({int(g.rcBuffer.bottom - nPercent * g.rcBuffer.Height() / 100),
-                                     std::to_string(nPercent) + " %"});
+            g.bufferTicks.push_back(
+                {int(g.rcBuffer.bottom - nPercent * g.rcBuffer.Height() / 100), std::to_string(nPercent) + " %"});
 
     g.lines.push_back({yOf(g.nAverage), 0, 1, g.nAverage, Labelled("avg", g.nAverage)});
     g.lines.push_back({yOf(g.nPeak), 0, 1, g.nPeak, Labelled("peak", g.nPeak)});

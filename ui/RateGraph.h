@@ -23,31 +23,31 @@ struct GraphTick {
 // its own row (labels of lines close together are pushed apart).
 struct GraphLine {
     int y;
-    int nLabelY;  // top of the label's text
+    int nLabelY;     // top of the label's text
     int nThickness;  // 0: a label alone (the mux rate's peak)
     int64_t nBitRate;
     std::string strLabel;  // "avg 1.15"
 };
 
 struct RateGraph {
-    bool bEmpty = true;     // no span with a duration: nothing to draw
-    CRect rcRate;           // the rate graph's plot area
-    CRect rcBuffer;         // the buffer graph's; empty when not simulated
-    int64_t nScaleBits = 0; // bit/s at the top of the rate graph
+    bool bEmpty = true;      // no span with a duration: nothing to draw
+    CRect rcRate;            // the rate graph's plot area
+    CRect rcBuffer;          // the buffer graph's; empty when not simulated
+    int64_t nScaleBits = 0;  // bit/s at the top of the rate graph
     std::vector<GraphTick> rateTicks, bufferTicks, timeTicks;
     std::vector<CRect> videoBars;
     std::vector<CRect> muxSteps;  // the mux rate's line as thin rectangles
     std::vector<CRect> bufferBars;
-    std::vector<GraphLine> lines;  // average, peak, limit (when known), mux peak
+    std::vector<GraphLine> lines;                   // average, peak, limit (when known), mux peak
     int64_t nAverage = 0, nPeak = 0, nMuxPeak = 0;  // bit/s; nMuxPeak 0 for a bare stream
     int nLowestFillPercent = -1;                    // -1 when the buffer was not simulated
-    int nNoteY = 0;  // top of the line saying why the buffer graph is missing
+    int nNoteY = 0;                                 // top of the line saying why the buffer graph is missing
 };
 
 struct RateGraphInput {
     const std::vector<RatePoint>* pPoints = nullptr;
-    int64_t nLimit = -1;       // bit/s of the chosen target's video limit; -1 none
-    int64_t nBufferBits = 0;   // the video buffer's size; 0 when not simulated
+    int64_t nLimit = -1;      // bit/s of the chosen target's video limit; -1 none
+    int64_t nBufferBits = 0;  // the video buffer's size; 0 when not simulated
     bool bBufferSimulated = false;
 };
 

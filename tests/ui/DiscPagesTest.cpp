@@ -153,8 +153,8 @@ TEST(RateGraphTest, RatesAndTimesAreWrittenTheSameInEveryLocale) {
     const struct {
         int64_t nBits;
         const char* psz;
-    } rates[] = {{0, "0"}, {1150000, "1.15"}, {1151000, "1.15"}, {1155000, "1.16"}, {500000, "0.5"},
-                 {9800000, "9.8"}, {15000000, "15"}, {-2500000, "-2.5"}};
+    } rates[] = {{0, "0"},        {1150000, "1.15"}, {1151000, "1.15"}, {1155000, "1.16"},
+                 {500000, "0.5"}, {9800000, "9.8"},  {15000000, "15"},  {-2500000, "-2.5"}};
     for (const auto& r : rates) EXPECT_EQ(MbitText(r.nBits), r.psz) << r.nBits;
     EXPECT_EQ(ClockText(0), "0:00");
     EXPECT_EQ(ClockText(65), "1:05");
@@ -245,8 +245,8 @@ TEST_F(DiscPagesTest, ThePagesFollowStreamsForMpegVideoOnly) {
     const struct {
         const char* pszFixture;
         bool bPages;
-    } cases[] = {{"sys-mplex.mpg", true},         {"video-mpeg2enc.m1v", true}, {"ts-mpeg2-mp2.ts", true},
-                 {"ps-dvd.mpg", true},            {"audio-mp2-48k.mp2", false}, {"audio-mp3-44k.mp3", false}};
+    } cases[] = {{"sys-mplex.mpg", true}, {"video-mpeg2enc.m1v", true}, {"ts-mpeg2-mp2.ts", true},
+                 {"ps-dvd.mpg", true},    {"audio-mp2-48k.mp2", false}, {"audio-mp3-44k.mp3", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszFixture);
         ResetProgramState();
@@ -311,17 +311,20 @@ TEST_F(DiscPagesTest, BeforeThePassEndsThePagesSaySoAndACancelLeavesThemSound) {
     g_bRunWholeFilePass = 0;  // no pass: as before it ends
     RunProgram(Fixture("sys-mplex.mpg"), [] {
         ShowPage(DiscPage());
-        EXPECT_EQ(Text(DiscPage(), IDC_PASS_STATUS), "The whole file is not read: rules that need it are not measured.");
+        EXPECT_EQ(Text(DiscPage(), IDC_PASS_STATUS),
+                  "The whole file is not read: rules that need it are not measured.");
         EXPECT_EQ(RuleRows(), VerdictRows(g_pSheet->CheckOpenFile()));
         // The rules that need the whole file wait for it.
         const auto rows = RuleRows();
-        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "\u2013 not measured"; }));
+        EXPECT_TRUE(
+            std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row[1] == "\u2013 not measured"; }));
         EXPECT_NE(Text(DiscPage(), IDC_DISC_VERDICT).find("not measured"), std::string::npos);
         ShowPage(RatePage());
         Grab(RatePage());
         EXPECT_EQ(Text(RatePage(), IDC_RATE_STATUS), "The rate over time comes with reading the whole file.");
         ASSERT_NE(GraphArea(), nullptr);
-        EXPECT_EQ(GraphArea()->accessibleDescription().toStdString(), "The rate over time comes with the whole-file pass");
+        EXPECT_EQ(GraphArea()->accessibleDescription().toStdString(),
+                  "The rate over time comes with the whole-file pass");
 
         g_pSheet->StartFilePass();
         g_pSheet->CancelFilePass();
@@ -362,8 +365,7 @@ TEST_F(DiscPagesTest, TheRatePageDrawsAndDescribesTheFiguresOfThePass) {
         const QColor highlight = RatePage()->GetWidget()->palette().color(QPalette::Active, QPalette::Highlight);
         int nBarPixels = 0;
         for (int y = int(rcArea.top); y < rcArea.bottom; ++y)
-            for (int x = int(rcArea.left); x < rcArea.right; ++x)
-                nBarPixels += image.pixelColor(x, y) == highlight;
+            for (int x = int(rcArea.left); x < rcArea.right; ++x) nBarPixels += image.pixelColor(x, y) == highlight;
         EXPECT_GT(nBarPixels, 1000);
     });
 }

@@ -157,7 +157,8 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
                 // MPEG-1 system streams, MPEG-2 program streams and Video CD
                 // track files alike.
                 CheckSystemPage(r);
-                EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01", "Streams", "Disc", "Rate"}));
+                EXPECT_EQ(TabCaptions(),
+                          Tabs({"Program", "System", "Video 01", "Audio 01", "Streams", "Disc", "Rate"}));
                 CheckVideoPage(r);
                 CheckAudioPage(r);
             }
