@@ -28,6 +28,7 @@ void CDC::AttachPainter(QPainter* pPainter, const QFont& windowFont, const QPale
 COLORREF CDC::GetShadowColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Dark)); }
 COLORREF CDC::GetHighlightColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Light)); }
 COLORREF CDC::GetTextColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::WindowText)); }
+COLORREF CDC::GetAccentColor() const { return ToColorRef(m_palette.color(QPalette::Active, QPalette::Highlight)); }
 
 QFont CDC::GetCurrentFont() const { return m_pFont ? m_pFont->GetQFont() : m_windowFont; }
 

@@ -51,6 +51,9 @@ public:
     COLORREF GetShadowColor() const;
     COLORREF GetHighlightColor() const;
     COLORREF GetTextColor() const;
+    // A graph's fill: the palette's selection colour, which stands out on
+    // the window in light and dark schemes alike.
+    COLORREF GetAccentColor() const;
 
 protected:
     void AttachPainter(QPainter* pPainter, const QFont& windowFont, const QPalette& palette);

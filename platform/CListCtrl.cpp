@@ -22,6 +22,18 @@ int CListCtrl::InsertColumn(int nCol, LPCTSTR lpszHeading, int nWidth) {
     return nCol;
 }
 
+int CListCtrl::GetColumnWidth(int nCol) const {
+    QTreeWidget* t = Tree(this);
+    return t && nCol >= 0 && nCol < t->columnCount() ? t->columnWidth(nCol) : 0;
+}
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
+    QTreeWidget* t = Tree(this);
+    if (!t || nCol < 0 || nCol >= t->columnCount() || cx < 0) return FALSE;
+    t->setColumnWidth(nCol, cx);
+    return TRUE;
+}
+
 int CListCtrl::InsertItem(int nItem, LPCTSTR lpszItem) {
     QTreeWidget* t = Tree(this);
     if (!t) return -1;
@@ -41,6 +53,14 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCTSTR lpszText) {
     return TRUE;
 }
 
+BOOL CListCtrl::SetItemToolTip(int nItem, LPCTSTR lpszText) {
+    QTreeWidget* t = Tree(this);
+    if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return FALSE;
+    for (int nCol = 0; nCol < t->columnCount(); ++nCol)
+        t->topLevelItem(nItem)->setToolTip(nCol, QString::fromUtf8(lpszText));
+    return TRUE;
+}
+
 CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
     QTreeWidget* t = Tree(this);
     if (!t || nItem < 0 || nItem >= t->topLevelItemCount()) return CString();
@@ -50,6 +70,22 @@ CString CListCtrl::GetItemText(int nItem, int nSubItem) const {
 int CListCtrl::GetItemCount() const {
     QTreeWidget* t = Tree(this);
     return t ? t->topLevelItemCount() : 0;
+}
+
+int CListCtrl::GetSelectionMark() const {
+    QTreeWidget* t = Tree(this);
+    return t && t->currentItem() ? t->indexOfTopLevelItem(t->currentItem()) : -1;
+}
+
+int CListCtrl::SetSelectionMark(int nItem) {
+    QTreeWidget* t = Tree(this);
+    if (!t) return -1;
+    const int nBefore = GetSelectionMark();
+    if (nItem >= 0 && nItem < t->topLevelItemCount()) {
+        t->setCurrentItem(t->topLevelItem(nItem));
+        t->scrollToItem(t->topLevelItem(nItem));
+    }
+    return nBefore;
 }
 
 BOOL CListCtrl::DeleteAllItems() {

@@ -10,6 +10,7 @@
 #include "UncoverPaints.h"
 #include "WindowWidget.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -214,6 +215,11 @@ INT_PTR CPropertySheet::DoModal() {
     layout->setSizeConstraint(QLayout::SetFixedSize);
     m_pTabs = new QTabWidget(dialog);
     m_pTabs->setUsesScrollButtons(true);
+    // The arrows that scroll a row of more tabs than fit are for the mouse:
+    // the keyboard moves between tabs with the arrows or Ctrl+Tab, and Tab
+    // goes from the buttons back to the tab row.
+    for (QAbstractButton* pArrow : m_pTabs->tabBar()->findChildren<QAbstractButton*>())
+        pArrow->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(m_pTabs);
     QObject::connect(m_pTabs, &QTabWidget::currentChanged, dialog, [this](int n) {
         if (!m_nBusy && n >= 0) Activate(n);

@@ -2,6 +2,7 @@
 #include "DialogControls.h"
 
 #include "BitmapOnPalette.h"
+#include "CComboBox.h"
 #include "CListCtrl.h"
 #include "CProgressCtrl.h"
 
@@ -13,6 +14,7 @@
 #include "ResourceTable.h"
 #include "WindowStyles.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -90,8 +92,9 @@ QWidget* CreateEdit(const DialogControl& c, QWidget* parent) {
     return edit;
 }
 
-// The list's text is its name for screen readers; it has no caption.
-QWidget* CreateList(const DialogControl& c, QWidget* parent) {
+// The list's text is its name for screen readers; it has no caption. A
+// new current row tells the dialog, which may say more of it elsewhere.
+QWidget* CreateList(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
     auto* tree = new QTreeWidget(parent);
     tree->setRootIsDecorated(false);
     tree->setUniformRowHeights(true);
@@ -102,6 +105,9 @@ QWidget* CreateList(const DialogControl& c, QWidget* parent) {
     tree->setAccessibleName(QString::fromUtf8(c.pszText));
     tree->setAcceptDrops(false);
     tree->headerItem()->setText(0, QString());
+    int nID = c.nID;
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [pDialog, nID] { pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, LVN_ITEMCHANGED)); });
     return tree;
 }
 
@@ -114,6 +120,19 @@ QWidget* CreateProgress(const DialogControl& c, QWidget* parent) {
     return bar;
 }
 
+// Named by its text like the list; the user's pick (not the program's)
+// tells the dialog, as a button's click does.
+QWidget* CreateCombo(const DialogControl& c, CWnd* pDialog, QWidget* parent) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(false);
+    combo->setAccessibleName(QString::fromUtf8(c.pszText));
+    combo->setAcceptDrops(false);
+    int nID = c.nID;
+    QObject::connect(combo, &QComboBox::activated, combo,
+                     [pDialog, nID] { pDialog->SendMessage(WM_COMMAND, MakeCommandParam(nID, CBN_SELCHANGE)); });
+    return combo;
+}
+
 }  // namespace
 
 std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const DialogUnits& units) {
@@ -124,8 +143,9 @@ std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const
     case ControlClass::Static: w = CreateStatic(c, parent, place); break;
     case ControlClass::Button: w = CreateButton(c, pDialog, parent); break;
     case ControlClass::Edit: w = CreateEdit(c, parent); break;
-    case ControlClass::List: w = CreateList(c, parent); break;
+    case ControlClass::List: w = CreateList(c, pDialog, parent); break;
     case ControlClass::Progress: w = CreateProgress(c, parent); break;
+    case ControlClass::Combo: w = CreateCombo(c, pDialog, parent); break;
     }
     w->setGeometry(place);
     w->setFixedSize(place.size());
@@ -155,6 +175,7 @@ std::unique_ptr<CWnd> CreateControl(const DialogControl& c, CWnd* pDialog, const
     std::unique_ptr<CWnd> pControl;
     if (c.nClass == ControlClass::List) pControl = std::make_unique<CListCtrl>();
     else if (c.nClass == ControlClass::Progress) pControl = std::make_unique<CProgressCtrl>();
+    else if (c.nClass == ControlClass::Combo) pControl = std::make_unique<CComboBox>();
     else pControl = std::make_unique<CWnd>();
     pControl->AttachWidget(w, c.nID);
     return pControl;

@@ -8,8 +8,9 @@
 
 #include <span>
 
-// List: a report-style list (CListCtrl); Progress: a progress bar (CProgressCtrl)
-enum class ControlClass { Static, Button, Edit, List, Progress };
+// List: a report-style list (CListCtrl); Progress: a progress bar (CProgressCtrl);
+// Combo: a drop-down list to pick one entry from (CComboBox)
+enum class ControlClass { Static, Button, Edit, List, Progress, Combo };
 
 struct DialogControl {
     ControlClass nClass;

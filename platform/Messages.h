@@ -12,6 +12,10 @@ constexpr UINT WM_DROPFILES = 0x0233;
 
 // Notification codes of WM_COMMAND.
 constexpr UINT BN_CLICKED = 0;
+// The user picked another entry of a drop-down list.
+constexpr UINT CBN_SELCHANGE = 1;
+// A list's current row changed (the keyboard, a click or the program).
+constexpr UINT LVN_ITEMCHANGED = 2;
 
 // WM_COMMAND carries the control id in the low and the code in the high half.
 constexpr WPARAM MakeCommandParam(int nID, UINT nCode) {

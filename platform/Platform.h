@@ -5,6 +5,7 @@
 #include "Accelerators.h"
 #include "AccessibleTexts.h"
 #include "CBrush.h"
+#include "CComboBox.h"
 #include "CDC.h"
 #include "CDataExchange.h"
 #include "CDialog.h"

@@ -48,4 +48,6 @@ void RegisterPageAccessibleTexts() {
                             });
     // The page's Cancel is not the sheet's: it is heard by what it stops.
     RegisterAccessibleTexts(IDD_STREAMS_PAGE, {}, {}, {{IDC_PASS_CANCEL, "Cancel reading the whole file"}});
+    // A drop-down list is heard by its entry and labelled by its label.
+    RegisterAccessibleTexts(IDD_DISC_PAGE, {{"Check for:", IDC_DISC_TARGET}}, {});
 }

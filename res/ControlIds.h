@@ -62,3 +62,11 @@ constexpr int IDC_STREAM_LIST = 1070;
 constexpr int IDC_PASS_STATUS = 1071;
 constexpr int IDC_PASS_PROGRESS = 1072;
 constexpr int IDC_PASS_CANCEL = 1073;
+
+// The Disc page: the target, the verdict, the rules, the chosen rule's text.
+constexpr int IDC_DISC_TARGET = 1080;
+constexpr int IDC_DISC_VERDICT = 1081;
+constexpr int IDC_DISC_RULES = 1082;
+constexpr int IDC_DISC_RULE_TEXT = 1083;
+// The Rate page: what the graphs show, or that they come with the pass.
+constexpr int IDC_RATE_STATUS = 1085;

@@ -18,6 +18,8 @@ void RegisterOrvaneResources() {
     RegisterDialogTemplate(kVideoPageTemplate);
     RegisterDialogTemplate(kSystemPageTemplate);
     RegisterDialogTemplate(kStreamsPageTemplate);
+    RegisterDialogTemplate(kDiscPageTemplate);
+    RegisterDialogTemplate(kRatePageTemplate);
     RegisterSheetKeys();
     RegisterPageAccessibleTexts();
     RegisterBitmap(IDB_LOGO, ":/orvane/logo134.bmp", "Orvane, MPEG properties viewer");

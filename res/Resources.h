@@ -11,6 +11,8 @@ constexpr int IDD_AUDIO_PAGE = 108;
 constexpr int IDD_VIDEO_PAGE = 109;
 constexpr int IDD_SYSTEM_PAGE = 110;
 constexpr int IDD_STREAMS_PAGE = 111;
+constexpr int IDD_DISC_PAGE = 112;
+constexpr int IDD_RATE_PAGE = 113;
 constexpr int IDB_LOGO = 134;
 // The sheet's keys, and the commands of its own that they send.
 constexpr int IDR_SHEET_KEYS = 140;
@@ -22,6 +24,8 @@ extern const DialogTemplate kAudioPageTemplate;
 extern const DialogTemplate kVideoPageTemplate;
 extern const DialogTemplate kSystemPageTemplate;
 extern const DialogTemplate kStreamsPageTemplate;
+extern const DialogTemplate kDiscPageTemplate;
+extern const DialogTemplate kRatePageTemplate;
 
 // The sheet's accelerator table (SheetKeys.cpp) and what the pages tell
 // screen readers (AccessibleTexts.cpp).

@@ -2,9 +2,11 @@
 #include "CAnalyzerApp.h"
 
 #include "CAudioPage.h"
+#include "CDiscPage.h"
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
+#include "CRatePage.h"
 #include "CStreamsPage.h"
 #include "CVideoPage.h"
 #include "FileName.h"
@@ -41,6 +43,8 @@ BOOL CAnalyzerApp::InitInstance() {
     m_pVideoPage = new CVideoPage;
     m_pAudioPage = new CAudioPage;
     m_pStreamsPage = new CStreamsPage;
+    m_pDiscPage = new CDiscPage;
+    m_pRatePage = new CRatePage;
 
     g_pSheet = new CMother("Orvane", nullptr, 0);
     m_pMainWnd = g_pSheet;
@@ -57,6 +61,10 @@ BOOL CAnalyzerApp::InitInstance() {
     m_pAudioPage = nullptr;
     delete m_pStreamsPage;
     m_pStreamsPage = nullptr;
+    delete m_pDiscPage;
+    m_pDiscPage = nullptr;
+    delete m_pRatePage;
+    m_pRatePage = nullptr;
 
     m_pMainWnd = nullptr;
     delete g_pSheet;

@@ -6,7 +6,9 @@
 #include "Platform.h"
 
 class CAudioPage;
+class CDiscPage;
 class CMuxPage;
+class CRatePage;
 class CStreamsPage;
 class CVideoPage;
 
@@ -25,6 +27,8 @@ public:
     CAudioPage* m_pAudioPage = nullptr;
     CMuxPage* m_pMuxPage = nullptr;
     CStreamsPage* m_pStreamsPage = nullptr;
+    CDiscPage* m_pDiscPage = nullptr;
+    CRatePage* m_pRatePage = nullptr;
 };
 
 // The running application as ours.

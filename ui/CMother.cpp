@@ -3,8 +3,10 @@
 
 #include "CAnalyzerApp.h"
 #include "CAudioPage.h"
+#include "CDiscPage.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
+#include "CRatePage.h"
 #include "CStreamsPage.h"
 #include "CVideoPage.h"
 #include "ControlIds.h"
@@ -110,7 +112,10 @@ int CMother::IdentifyFile(LPCTSTR pszName) {
     if (pPage) {
         AddAnalysisPage(pPage);
         // A system stream's other pages come with the System page's analysis.
-        if (pPage != pApp->m_pMuxPage) AddAnalysisPage(pApp->m_pStreamsPage);
+        if (pPage != pApp->m_pMuxPage) {
+            AddAnalysisPage(pApp->m_pStreamsPage);
+            AddDiscPages();
+        }
         SetActivePage(pPage);
         if (g_bRunWholeFilePass) StartFilePass();
         return 1;
@@ -189,6 +194,29 @@ void CMother::RemoveAnalysisPages() {
         RemovePage(pApp->m_pStreamsPage);
         g_bStreamsPageShown = 0;
     }
+    if (m_bDiscPagesShown) {
+        RemovePage(pApp->m_pDiscPage);
+        RemovePage(pApp->m_pRatePage);
+        m_bDiscPagesShown = false;
+    }
+}
+
+void CMother::AddDiscPages() {
+    if (m_bDiscPagesShown) return;
+    if (std::none_of(m_streams.streams.begin(), m_streams.streams.end(),
+                     [](const StreamEntry& e) { return e.nFormat == StreamFormat::MpegVideo; }))
+        return;
+    CAnalyzerApp* pApp = GetAnalyzerApp();
+    AddPage(pApp->m_pDiscPage);
+    AddPage(pApp->m_pRatePage);
+    m_bDiscPagesShown = true;
+}
+
+void CMother::SetDiscTarget(DiscTarget target) {
+    m_discTarget = target;
+    CAnalyzerApp* pApp = GetAnalyzerApp();
+    if (pApp->m_pDiscPage && pApp->m_pDiscPage->GetWidget()) pApp->m_pDiscPage->ShowFilePass(true);
+    if (pApp->m_pRatePage && pApp->m_pRatePage->GetWidget()) pApp->m_pRatePage->ShowFilePass();
 }
 
 void CMother::FindStreams(FileKind kind) {
@@ -223,8 +251,12 @@ void CMother::OnFilePassChanged() {
     if (m_pass.GetState() == CFilePass::State::Done && counted.streams.size() == m_streams.streams.size()) {
         for (size_t i = 0; i < counted.streams.size(); ++i) m_streams.streams[i].figures = counted.streams[i].figures;
         m_streams.figures = counted.figures;
+        m_streams.disc = counted.disc;
     }
-    if (CStreamsPage* pPage = GetAnalyzerApp()->m_pStreamsPage; pPage && pPage->GetWidget()) pPage->ShowFilePass();
+    CAnalyzerApp* pApp = GetAnalyzerApp();
+    if (CStreamsPage* pPage = pApp->m_pStreamsPage; pPage && pPage->GetWidget()) pPage->ShowFilePass();
+    if (CDiscPage* pPage = pApp->m_pDiscPage; pPage && pPage->GetWidget()) pPage->ShowFilePass();
+    if (CRatePage* pPage = pApp->m_pRatePage; pPage && pPage->GetWidget()) pPage->ShowFilePass();
 }
 
 CPropertyPage* CMother::AddStreamPages(int bVideo01, int bAudio01, bool bListedFirst) {
@@ -264,6 +296,7 @@ CPropertyPage* CMother::AddStreamPages(int bVideo01, int bAudio01, bool bListedF
         }
     }
     AddAnalysisPage(pApp->m_pStreamsPage);
+    AddDiscPages();
     return pFirst ? pFirst : pApp->m_pStreamsPage;
 }
 

@@ -12,6 +12,7 @@
 #include "PayloadReader.h"
 #include "StreamLayout.h"
 #include "container/StreamList.h"
+#include "disc/DiscCheck.h"
 
 #include <memory>
 #include <vector>
@@ -49,12 +50,14 @@ public:
     // Adds the page and sets its shown flag.
     void AddAnalysisPage(CPropertyPage* pPage);
     // Removes the System, Video and Audio pages that are in the sheet, the
-    // pages of further streams and the Streams page.
+    // pages of further streams, the Streams page and the Disc and Rate
+    // pages.
     void RemoveAnalysisPages();
     // Adds Video 01 (when bVideo01) and a page for each further MPEG video
     // stream of the stream list, then Audio 01 (when bAudio01) and the
     // further audio streams' pages, "Video 02", "Audio 02"... in stream
-    // order, then the Streams page; returns the first page added. With
+    // order, then the Streams page (and the Disc and Rate pages for MPEG
+    // video); returns the first page added. With
     // bListedFirst, the list's first stream of a kind without Video 01 or
     // Audio 01 becomes that page (a transport stream's MPEG audio declared
     // as private data).
@@ -90,6 +93,14 @@ public:
     // Stops it and waits for its worker; the quick figures stay.
     void CancelFilePass();
 
+    // The disc target the Disc page checks for and the Rate page draws the
+    // limit of; kept from file to file.
+    DiscTarget m_discTarget = DiscTarget::Auto;
+    // Sets it and shows it on both pages.
+    void SetDiscTarget(DiscTarget target);
+    // The open file's streams and figures against that target.
+    DiscVerdict CheckOpenFile() const { return CheckDisc(m_streams, m_kind, m_discTarget); }
+
 protected:
     // The pages of streams beyond Video 01 and Audio 01, made for this file.
     std::vector<std::unique_ptr<CPropertyPage>> m_streamPages;
@@ -103,6 +114,10 @@ protected:
     // Last of the members: it ends, and its worker with it, first.
     CFilePass m_pass;
     void OnFilePassChanged();
+    // After the Streams page: the Disc and Rate pages, for a file with MPEG
+    // video.
+    void AddDiscPages();
+    bool m_bDiscPagesShown = false;
     // Adds Video 01 and then Audio 01 for the streams the transport stream
     // holds, the first of them active; with neither, the report.
     int IdentifyTransportStream(LPCTSTR pszName);

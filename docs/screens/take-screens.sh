@@ -3,7 +3,9 @@
 # Takes the screenshots in this directory: the built program under Xvfb on
 # fixtures, one picture per page shown, and the pages of one system stream
 # under Fusion with a dark palette (*-dark-*.png, by orvane_dark_sheet).
-# Needs xvfb, xdotool, imagemagick.
+# The Disc and Rate pages (vcd-pal-*.png) are of a 20-second PAL Video CD
+# file that ffmpeg makes for the shots in a temporary folder.
+# Needs xvfb, xdotool, imagemagick, ffmpeg.
 #   docs/screens/take-screens.sh [BUILD_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -55,5 +57,13 @@ shoot "$fixtures/ps-dvd.mpg" ps-dvd system video audio
 shoot "$fixtures/id3-lame.mp3" id3-lame audio
 # A DVD with two MP2 tracks: its tabs and its Streams page.
 shoot "$fixtures/ps-dvd-2mp2.mpg" ps-dvd-2mp2 system video audio audio02 streams
+# The Disc and Rate pages of a Video CD file with a score of groups of
+# pictures, too big to keep among the fixtures.
+vcd_tmp=$(mktemp -d)
+trap 'rm -rf "$vcd_tmp"' EXIT
+ffmpeg -v error -f lavfi -i testsrc2=size=352x288:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 \
+    -t 20 -target pal-vcd "$vcd_tmp/vcd-pal.mpg"
+shoot "$vcd_tmp/vcd-pal.mpg" vcd-pal - - - - disc rate
 program=$build/docs/screens/orvane_dark_sheet
 shoot "$fixtures/sys-mplex.mpg" sys-mplex-dark system video audio streams program
+shoot "$vcd_tmp/vcd-pal.mpg" vcd-pal-dark - - - - disc rate

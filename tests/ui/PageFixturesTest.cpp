@@ -138,7 +138,7 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
                 EXPECT_EQ(TabCaptions(), Tabs({"Program", "Audio 01", "Streams"}));
                 CheckAudioPage(r);
             } else if (strKind == "video") {
-                EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+                EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
                 CheckVideoPage(r);
             } else if (strKind == "transport") {
                 // Video 01 and then Audio 01 for the streams it holds, the
@@ -148,6 +148,7 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
                 if (!r.at("ts_video_pid").empty()) tabs.push_back("Video 01");
                 if (!r.at("ts_audio_pid").empty()) tabs.push_back("Audio 01");
                 tabs.push_back("Streams");
+                if (!r.at("ts_video_pid").empty()) tabs.insert(tabs.end(), {"Disc", "Rate"});
                 EXPECT_EQ(TabCaptions(), tabs);
                 EXPECT_EQ(ActiveTabCaption(), tabs[1]);
                 if (!r.at("ts_video_pid").empty()) CheckVideoPage(r);
@@ -156,7 +157,8 @@ TEST_F(PageFixturesTest, EveryFixtureShowsWhatTheReadersSay) {
                 // MPEG-1 system streams, MPEG-2 program streams and Video CD
                 // track files alike.
                 CheckSystemPage(r);
-                EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01", "Streams"}));
+                EXPECT_EQ(TabCaptions(),
+                          Tabs({"Program", "System", "Video 01", "Audio 01", "Streams", "Disc", "Rate"}));
                 CheckVideoPage(r);
                 CheckAudioPage(r);
             }

@@ -177,8 +177,11 @@ bool CheckPagesAgainstReport(const std::string& strPath) {
     ResetProgramState();
     RunProgram(strPath, [&] {
         std::vector<std::string> vSections;
+        // The Disc and Rate pages have no section in the report: the disc
+        // rules are orvane-info's on request, the rate over time the
+        // window's alone.
         for (const std::string& strTab : TabCaptions())
-            if (strTab != "Program") vSections.push_back(strTab);
+            if (strTab != "Program" && strTab != "Disc" && strTab != "Rate") vSections.push_back(strTab);
         std::vector<std::string> vReported;
         for (const char* psz : {"System", "Video 01", "Audio 01"})
             if (report.count(psz)) vReported.emplace_back(psz);

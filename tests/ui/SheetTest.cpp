@@ -151,7 +151,7 @@ TEST_F(SheetTest, DropsIdentifyTheFirstLocalFile) {
         // Three at once: only the first counts.
         DropOnto(g_pSheet->GetWidget(),
                  {Fixture("video-mpeg1.m1v"), Fixture("audio-mp2-48k.mp2"), Fixture("not-mpeg.txt")});
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(ActiveTabCaption(), "Video 01");
         EXPECT_EQ(g_bAudioPageShown, 0);
         EXPECT_EQ(g_bVideoPageShown, 1);
@@ -165,7 +165,7 @@ TEST_F(SheetTest, ADropWhileASystemStreamIsShownReplacesItsPages) {
     RunProgram(Fixture("sys-mpeg1.mpg"), [] {
         CAnalyzerApp* app = GetAnalyzerApp();
         // The System page's creation handler added the pages it found.
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "System", "Video 01", "Audio 01", "Streams", "Disc", "Rate"}));
         g_pSheet->SetActivePage(app->m_pVideoPage);
         DropOnto(g_pSheet->GetWidget(), {Fixture("audio-mp2-48k.mp2")});
         EXPECT_EQ(TabCaptions(), Tabs({"Program", "Audio 01", "Streams"}));
@@ -215,7 +215,7 @@ TEST_F(SheetTest, AnOverLongDroppedNameEndsTheDropAndLeavesTheOpenFile) {
         // Too long for the name buffer, and cutting it would name the audio
         // file: no name is delivered, so the handler ends there.
         DropOnto(g_pSheet->GetWidget(), {fits + "x"});
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(g_bFileOpen, 1);
         EXPECT_EQ(g_bVideoPageShown, 1);
         EXPECT_STREQ(g_szFileName, video.c_str());
@@ -235,7 +235,7 @@ TEST_F(SheetTest, TheOpenDialogIdentifiesTheChosenFile) {
 
         // An MPEG file: its page replaces the System page and comes to the front.
         Click(open);
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(ActiveTabCaption(), "Video 01");
         ASSERT_EQ(Seam().fileRequests.size(), 1u);
         const FileDialogRequest& req = Seam().fileRequests[0];
@@ -270,7 +270,7 @@ TEST_F(SheetTest, TheOpenDialogIdentifiesTheChosenFile) {
         DropOnto(g_pSheet->GetWidget(), {Fixture("video-mpeg1.m1v")});
         g_pSheet->SetActivePage(g_pOpenPage);
         Click(open);
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(g_bFileOpen, 1);
         EXPECT_STREQ(g_szFileName, Fixture("video-mpeg1.m1v").c_str());
         EXPECT_TRUE(PlayEnabledWhenShown());
@@ -396,7 +396,7 @@ TEST_F(SheetTest, ATransportStreamWithNoStreamFoundIsReportedAndClosed) {
 
 TEST_F(SheetTest, AfterATransportStreamTheNextFileIsReadFromTheFileAgain) {
     RunProgram(Fixture("ts-mpeg2-mp2.ts"), [] {
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Audio 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Audio 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(ActiveTabCaption(), "Video 01");
         EXPECT_EQ(g_bMuxPageShown, 0);
         // The pages of the next files read that file, not the payloads left behind.
@@ -408,7 +408,7 @@ TEST_F(SheetTest, AfterATransportStreamTheNextFileIsReadFromTheFileAgain) {
         EXPECT_EQ(Text(GetAnalyzerApp()->m_pVideoPage, IDC_FRAME_RATE), "29,97 fps");
         // An m2ts file with AC-3 audio: Video 01 alone.
         DropOnto(g_pSheet->GetWidget(), {Fixture("ts-m2ts.m2ts")});
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(Text(GetAnalyzerApp()->m_pVideoPage, IDC_WIDTH), "160");
     });
     EXPECT_TRUE(Seam().boxes.empty());

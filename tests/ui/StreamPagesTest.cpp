@@ -48,20 +48,20 @@ CPropertyPage* PageOf(const std::string& strTab) {
 TEST_F(StreamPagesTest, EachMpegStreamGetsItsPage) {
     const Case cases[] = {
         {"ps-dvd-2mp2.mpg",
-         {"Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams"},
+         {"Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams", "Disc", "Rate"},
          {{"Audio 01", IDC_AUDIO_BITRATE, "192 kbit/s"}, {"Audio 02", IDC_AUDIO_BITRATE, "128 kbit/s"}}},
         {"sys-mpeg1-2mp2.mpg",
-         {"Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams"},
+         {"Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams", "Disc", "Rate"},
          {{"Audio 01", IDC_SAMPLE_FREQ, "44.1 kHz"}, {"Audio 02", IDC_SAMPLE_FREQ, "32 kHz"}}},
         {"ts-two-programs.ts",
-         {"Program", "Video 01", "Video 02", "Audio 01", "Audio 02", "Streams"},
+         {"Program", "Video 01", "Video 02", "Audio 01", "Audio 02", "Streams", "Disc", "Rate"},
          {{"Video 01", IDC_WIDTH, "160"}, {"Video 02", IDC_WIDTH, "176"}, {"Audio 02", IDC_SAMPLE_FREQ, "44.1 kHz"}}},
         // MP2 declared as private data: its PES stream id makes it Audio 01.
         {"ts-m2ts-private-mp2.m2ts",
-         {"Program", "Video 01", "Audio 01", "Streams"},
+         {"Program", "Video 01", "Audio 01", "Streams", "Disc", "Rate"},
          {{"Audio 01", IDC_AUDIO_BITRATE, "192 kbit/s"}}},
         // AC-3 only: no MPEG audio page.
-        {"ps-dvd-ac3.mpg", {"Program", "System", "Video 01", "Streams"}, {}},
+        {"ps-dvd-ac3.mpg", {"Program", "System", "Video 01", "Streams", "Disc", "Rate"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pszFixture);

@@ -114,7 +114,7 @@ TEST_F(SystemPageTest, VideoOnlyAddsOnlyTheVideoPage) {
         EXPECT_EQ(g_bAudioPageShown, 0);
         // The next file replaces System and Video; nothing else is touched.
         DropOnto(g_pSheet->GetWidget(), {Fixture("video-mpeg1.m1v")});
-        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams"}));
+        EXPECT_EQ(TabCaptions(), Tabs({"Program", "Video 01", "Streams", "Disc", "Rate"}));
         EXPECT_EQ(g_bMuxPageShown + g_bAudioPageShown, 0);
         EXPECT_EQ(g_bVideoPageShown, 1);
     });

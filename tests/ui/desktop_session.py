@@ -10,6 +10,9 @@ reader reads it.
     desktop_session.py locale PROGRAM ORVANE_INFO FIXTURES
     desktop_session.py focus PROGRAM ORVANE_INFO FIXTURES
     desktop_session.py streams PROGRAM ORVANE_INFO FIXTURES
+    desktop_session.py disc PROGRAM ORVANE_INFO FIXTURES [DARK_PROGRAM]
+
+ORVANE_KEEP_SCREENS=FOLDER keeps the disc mode's screenshots there.
 
 Exit 77 (skipped) when Xvfb, openbox, xdotool, xclip, xmessage,
 dbus-run-session or python3-pyatspi is missing. Every wait is on a condition,
@@ -643,7 +646,7 @@ def test_streams(s, program, info, fixtures):
     wid = sheet_window(p, mpg)
     r = Reader(p.pid)
     tabs = [a.name for a in r.showing("page tab")]
-    check(tabs == ["Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams"],
+    check(tabs == ["Program", "System", "Video 01", "Audio 01", "Audio 02", "Streams", "Disc", "Rate"],
           f"the tabs of a DVD with two audio streams: {tabs}")
     second = [x for x in report["streams"] if x["idText"] == "C1"][0]
     r.show_tab("Audio 02")
@@ -675,8 +678,107 @@ def test_streams(s, program, info, fixtures):
     p.wait(LIMIT)
 
 
+def screenshot(wid, path):
+    subprocess.run(["import", "-window", wid, path], check=True, capture_output=True, timeout=LIMIT)
+    # Kept beside the test's own files when asked (docs/screens takes them).
+    keep = os.environ.get("ORVANE_KEEP_SCREENS")
+    if keep:
+        shutil.copy(path, os.path.join(keep, os.path.basename(path)))
+
+
+def colour_count(path, rgb):
+    """How many pixels of the picture have the colour (r, g, b)."""
+    out = subprocess.run(["convert", path, "-format", "%c", "histogram:info:-"], capture_output=True, text=True,
+                         timeout=LIMIT).stdout
+    want = "(%d,%d,%d" % rgb
+    return sum(int(line.split(":")[0]) for line in out.splitlines() if line.split(":")[1].strip().replace(" ", "")
+               .startswith(want))
+
+
+def test_disc(s, program, info, fixtures, dark_program=None):
+    # A Video CD-style file: the Disc page's verdict and rules as
+    # orvane-info --check gives them, read over the accessibility bus; the
+    # drop-down list reached and changed by keyboard; the Rate page's graph
+    # described with the chosen target's limit; both pages on screen in the
+    # desktop's palette and in a dark one.
+    mpg = os.path.join(fixtures, "sys-mplex.mpg")
+
+    def checked(target):
+        out = subprocess.run([info, "--json", "--check", target, mpg], capture_output=True, text=True).stdout
+        return json.loads(out)["files"][0]["disc"]
+    marks = {"pass": "\u2713 pass", "fail": "\u2717 fail", "not measured": "\u2013 not measured"}
+    for look, prog in (("", program), ("dark-", dark_program)):
+        if prog is None or not os.path.exists(prog):
+            print("the dark program is missing: no dark look")
+            continue
+        p = s.start(prog, [mpg])
+        wid = sheet_window(p, mpg)
+        r = Reader(p.pid)
+        tabs = [a.name for a in r.showing("page tab")]
+        check(tabs[-3:] == ["Streams", "Disc", "Rate"], f"Disc and Rate follow Streams: {tabs}")
+        r.show_tab("Disc")
+        wait_for("the whole-file pass to end", lambda: r.one("label", "Checked over the whole file."))
+        best = checked("auto")
+        r.one("label", "Best fit, " + best["targetText"] + ": " + ("%d rule%s fail%s" % (
+            best["failed"], "" if best["failed"] == 1 else "s", "s" if best["failed"] == 1 else "")
+            if best["failed"] else "all %d rules pass" % len(best["rules"])))
+        print("ok: the verdict's line names the best fit")
+        rules = wait_for("the list of rules", lambda: next((a for a in r.all() if a is not None and a.name == "Disc rules"
+                                                            and r.has(a, r.pyatspi.STATE_SHOWING)
+                                                            and a.getRoleName() in ("tree table", "table", "tree", "list")),
+                                                           None))
+        table = rules.queryTable()
+        rows = [[table.getAccessibleAt(i, k).name for k in range(table.nColumns)] for i in range(table.nRows)]
+        want = [[x["name"], marks[x["result"]], x["measured"], x["limit"]] for x in best["rules"]]
+        check(rows == want, f"the list reads every rule, its mark, figure and limit: {rows[:3]}...")
+        check([table.getColumnHeader(k).name for k in range(4)] == ["Rule", "Result", "Measured", "Limit"],
+              "its columns are named")
+        if look:
+            screenshot(wid, os.path.join(s.tmp, "sys-mplex-dark-disc.png"))
+        else:
+            screenshot(wid, os.path.join(s.tmp, "sys-mplex-disc.png"))
+
+        # The drop-down list by keyboard: Tab from the tab row, Down to the
+        # next target; the line follows.
+        activate(wid)
+        r.focus(r.one("page tab list"))
+        key("Tab")
+        combo = wait_for("the focus on the drop-down list",
+                         lambda: (lambda a: a if a and a.getRoleName() == "combo box" else None)(focused(r)))
+        labels = [rel.getTarget(0).name for rel in combo.getRelationSet()
+                  if rel.getRelationType() == r.pyatspi.RELATION_LABELLED_BY]
+        check(combo.name == "Best fit" and labels == ["Check for:"],
+              f"Tab from the tab row reaches the drop-down list, heard as its entry and its label: {combo.name!r}, {labels}")
+        key("Down")
+        vcd = checked("vcd")
+        wait_for("the verdict for Video CD", lambda: next((a for a in r.showing("label")
+                                                          if (a.name or "").startswith(vcd["targetText"] + ":")), None))
+        print("ok: Down in the drop-down list checks for Video CD 2.0")
+        key("Tab")
+        wait_for("Tab on to the rules", lambda: (focused(r) or combo).name == "Disc rules")
+        print("ok: Tab goes on from the drop-down list to the rules")
+
+        r.show_tab("Rate")
+        graph = r.one("image", "Video rate over time")
+        limit = vcd["videoRateLimit"]
+        text = "%d.%02d" % ((limit + 5000) // 1000000, (limit + 5000) // 10000 % 100)
+        text = text.rstrip("0").rstrip(".")
+        wait_for("the graph's description", lambda: graph.description.startswith("Video rate ")
+                 and (", limit %s;" % text) in graph.description)
+        check("buffer" in graph.description, f"the graph is described with the target's limit: {graph.description!r}")
+        shot = os.path.join(s.tmp, "sys-mplex-%srate.png" % look)
+        screenshot(wid, shot)
+        if look:
+            # The bars in the dark palette's selection colour, the page dark.
+            check(colour_count(shot, (42, 130, 218)) > 2000, "the dark Rate page draws its bars in the selection colour")
+            check(colour_count(shot, (53, 53, 53)) > 20000, "the dark Rate page stays dark")
+        p.terminate()
+        p.wait(LIMIT)
+
+
 def main():
     mode, program, info, fixtures = sys.argv[1:5]
+    dark_program = sys.argv[5] if len(sys.argv) > 5 else None
     need_tools()
     if "ORVANE_IN_SESSION_BUS" not in os.environ:
         # A home of our own, in which a session bus of our own runs (the
@@ -688,9 +790,12 @@ def main():
     s = Session()
     try:
         s.open()
-        {"keys": test_keys, "screen-reader": test_screen_reader, "locale": test_locale, "focus": test_focus,
-         "streams": test_streams}[mode](
-            s, os.path.realpath(program), os.path.realpath(info), os.path.realpath(fixtures))
+        args = [s, os.path.realpath(program), os.path.realpath(info), os.path.realpath(fixtures)]
+        if mode == "disc":
+            test_disc(*args, dark_program=os.path.realpath(dark_program) if dark_program else None)
+        else:
+            {"keys": test_keys, "screen-reader": test_screen_reader, "locale": test_locale, "focus": test_focus,
+             "streams": test_streams}[mode](*args)
     finally:
         s.close()
     print("all passed")
