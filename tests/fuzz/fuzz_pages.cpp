@@ -9,10 +9,12 @@
 // bar of the System and Video pages painted on a recording device context
 // with the page's own value and with the extremes of the decoded ranges.
 #include "CAnalyzerApp.h"
+#include "CAudioPage.h"
 #include "CMother.h"
 #include "CMuxPage.h"
 #include "COpenPage.h"
 #include "CRecordingDC.h"
+#include "CStreamsPage.h"
 #include "CVideoPage.h"
 #include "ControlIds.h"
 #include "Globals.h"
@@ -122,16 +124,22 @@ std::string Text(CWnd* pPage, int nID) {
 int UnitButton(CPropertyPage* pPage) {
     CAnalyzerApp* pApp = GetAnalyzerApp();
     if (pPage == static_cast<CPropertyPage*>(pApp->m_pMuxPage)) return IDC_SYSTEM_UNIT;
-    if (pPage == static_cast<CPropertyPage*>(pApp->m_pVideoPage)) return IDC_VIDEO_UNIT;
-    if (pPage == static_cast<CPropertyPage*>(g_pOpenPage)) return 0;
-    return IDC_AUDIO_UNIT;
+    if (dynamic_cast<CVideoPage*>(pPage)) return IDC_VIDEO_UNIT;
+    if (dynamic_cast<CAudioPage*>(pPage)) return IDC_AUDIO_UNIT;
+    return 0;  // the Program, Streams and disc pages have no unit
 }
 
 // Every page of the sheet shown and painted, its unit toggled there and back.
 void ShowEveryPage() {
     CAnalyzerApp* pApp = GetAnalyzerApp();
-    Check(g_pSheet->GetPageCount() == 1 + g_bMuxPageShown + g_bVideoPageShown + g_bAudioPageShown,
-          "the sheet holds the Program page and the pages flagged as shown");
+    // The Program page, and each page flagged as shown (the sheet also holds
+    // the other streams' pages and the list and disc pages).
+    const auto bIn = [](CPropertyPage* pPage) { return pPage && g_pSheet->GetPageIndex(pPage) >= 0; };
+    Check(bIn(g_pOpenPage), "the sheet holds the Program page");
+    Check(!g_bMuxPageShown || bIn(pApp->m_pMuxPage), "the sheet holds the System page flagged as shown");
+    Check(!g_bVideoPageShown || bIn(pApp->m_pVideoPage), "the sheet holds the Video page flagged as shown");
+    Check(!g_bAudioPageShown || bIn(pApp->m_pAudioPage), "the sheet holds the Audio page flagged as shown");
+    Check(!g_bStreamsPageShown || bIn(pApp->m_pStreamsPage), "the sheet holds the Streams page flagged as shown");
     for (int i = 0; i < g_pSheet->GetPageCount(); ++i) {
         CPropertyPage* pPage = g_pSheet->GetPage(i);
         g_pSheet->SetActivePage(pPage);
