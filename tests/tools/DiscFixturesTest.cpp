@@ -27,12 +27,18 @@ TEST(DiscFixtures, EveryFileGetsItsVerdictAndFailsExactlyItsRules) {
         const ProcessResult p = RunProcess({ORVANE_INFO, "--json", "--check", r.at("check"), Fixture(r.at("file"))});
         EXPECT_EQ(p.nStatus, r.at("verdict") == "pass" ? 0 : 1) << p.strErr;
         const Json d = Json::parse(p.strOut)["files"][0]["disc"];
-        EXPECT_EQ(d["target"].get<std::string>() + "-" + d["system"].get<std::string>(), r.at("target"));
+        std::string strTarget = d["target"].get<std::string>();
+        strTarget += '-';
+        strTarget += d["system"].get<std::string>();
+        EXPECT_EQ(strTarget, r.at("target"));
         EXPECT_EQ(d["result"], r.at("verdict"));
         EXPECT_EQ(d["notMeasured"], 0);  // the pass ran: every rule of these files is measured
         std::string strFailed;
         for (const Json& rule : d["rules"])
-            if (rule["result"] == "fail") strFailed += (strFailed.empty() ? "" : ",") + rule["id"].get<std::string>();
+            if (rule["result"] == "fail") {
+                if (!strFailed.empty()) strFailed += ',';
+                strFailed += rule["id"].get<std::string>();
+            }
         EXPECT_EQ(strFailed.empty() ? "-" : strFailed, r.at("failed"));
     }
 }
