@@ -129,6 +129,11 @@ int UnitButton(CPropertyPage* pPage) {
     return 0;  // the Program, Streams and disc pages have no unit
 }
 
+// The System page's rate in Mbit/s; without a system header, that it has none.
+std::string RateBoundText(const SystemHeaderInfo& info) {
+    return info.bSystemHeader ? MbitPerSecondText(info.dRateBound) : std::string(kNoSystemHeaderText);
+}
+
 // Every page of the sheet shown and painted, its unit toggled there and back.
 void ShowEveryPage() {
     CAnalyzerApp* pApp = GetAnalyzerApp();
@@ -149,14 +154,14 @@ void ShowEveryPage() {
         const bool bSystem = pPage == static_cast<CPropertyPage*>(pMux);
         // The System page writes its rate on every paint.
         if (bSystem)
-            Check(Text(pMux, IDC_RATE_BOUND) == MbitPerSecondText(pMux->m_info.dRateBound),
+            Check(Text(pMux, IDC_RATE_BOUND) == RateBoundText(pMux->m_info),
                   "the System page shows its rate bound once painted");
         if (const int nUnit = UnitButton(pPage)) {
             Click(pPage, nUnit);
             Click(pPage, nUnit);
         }
         if (bSystem)
-            Check(Text(pMux, IDC_RATE_BOUND) == MbitPerSecondText(pMux->m_info.dRateBound),
+            Check(Text(pMux, IDC_RATE_BOUND) == RateBoundText(pMux->m_info),
                   "the System page's unit toggled there and back shows Mbit/s again");
         if (pPage == static_cast<CPropertyPage*>(pApp->m_pMuxPage))
             PaintBars(pApp->m_pMuxPage->m_barInfo, pApp->m_pMuxPage->m_info.dRateBound, kMaxRateBound);
