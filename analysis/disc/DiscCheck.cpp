@@ -119,14 +119,24 @@ const char* AspectText(int nCode, bool bMpeg2) {
         static const char* const k[] = {"forbidden", "square pixels", "4:3", "16:9", "2.21:1"};
         return nCode >= 0 && nCode <= 4 ? k[nCode] : "reserved";
     }
-    switch (nCode) {
-    case 1: return "square pixels";
-    case 8: return "0.9157 (625-line 4:3)";
-    case 12: return "1.0950 (525-line 4:3)";
-    case 3: return "0.7031 (625-line 16:9)";
-    case 6: return "0.8437 (525-line 16:9)";
-    default: return "another pixel shape";
-    }
+    // The MPEG-1 pel aspect ratios, height over width of a pixel.
+    static const char* const k[] = {"forbidden",
+                                    "square pixels",
+                                    "0.6735",
+                                    "0.7031 (625-line 16:9)",
+                                    "0.7615",
+                                    "0.8055",
+                                    "0.8437 (525-line 16:9)",
+                                    "0.8935",
+                                    "0.9157 (625-line 4:3)",
+                                    "0.9815",
+                                    "1.0255",
+                                    "1.0695",
+                                    "1.0950 (525-line 4:3)",
+                                    "1.1575",
+                                    "1.2015",
+                                    "reserved"};
+    return nCode >= 0 && nCode <= 15 ? k[nCode] : "reserved";
 }
 
 class Rules {
@@ -202,13 +212,19 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
                                 "PAL discs play at 25 frames a second, NTSC discs at 29.97; film at 23.976 is "
                                 "accepted by the descriptions of the NTSC discs as coded with 3:2 pulldown.");
     const bool bMpeg2Target = !t.bMpeg1;
+    // A Video CD player shows every picture at 4:3, whatever pixel shape its
+    // stream names: another shape distorts the picture but does not stop it.
+    const bool bVideoCd = t.target == DiscTarget::VideoCd;
     DiscRule& rAspect =
         rules.Add("video.aspect", "Aspect ratio",
                   bMpeg2Target ? "4:3 or 16:9"
                   : t.bMpeg2   ? "4:3 or 16:9 (MPEG-1: 4:3)"
-                               : "4:3",
-                  "MPEG-2 gives the display aspect (4:3 or 16:9); MPEG-1 the pixel shape, for a 4:3 picture square or "
-                  "the 625- or 525-line shape (descriptions differ on which Video CD players accept).");
+                               : "a pixel shape of the MPEG-1 table (shown at 4:3)",
+                  bVideoCd ? "A Video CD is shown at 4:3: the 625- or 525-line 4:3 pixel shape (or square, which "
+                             "descriptions also name) shows it undistorted; another shape of the table plays "
+                             "distorted; a forbidden or reserved code fails."
+                           : "MPEG-2 gives the display aspect (4:3 or 16:9); MPEG-1 the pixel shape, for a 4:3 "
+                             "picture square or the 625- or 525-line shape.");
     if (!pv) return;
     const StreamValues& x = pv->values;
     const bool bMpeg2 = x.nMpegVersion == 2;
@@ -220,8 +236,9 @@ void VideoRules(Rules& rules, const TargetLimits& t, const FileStreams& streams,
         x.nFrameRateDen > 0 && (x.nFrameRateNum * t.nRateDen == t.nRateNum * x.nFrameRateDen ||
                                 (t.nFilmRateNum && x.nFrameRateNum * 1001 == t.nFilmRateNum * x.nFrameRateDen));
     Rules::Set(rRate, bRate, RateText(x.nFrameRateNum, x.nFrameRateDen));
-    const bool bAspect = bMpeg2 ? x.nAspectCode == 2 || x.nAspectCode == 3
-                                : x.nAspectCode == 1 || x.nAspectCode == 8 || x.nAspectCode == 12;
+    const bool bAspect = bMpeg2     ? x.nAspectCode == 2 || x.nAspectCode == 3
+                         : bVideoCd ? x.nAspectCode >= 1 && x.nAspectCode <= 14
+                                    : x.nAspectCode == 1 || x.nAspectCode == 8 || x.nAspectCode == 12;
     Rules::Set(rAspect, bAspect, AspectText(x.nAspectCode, bMpeg2));
 
     const int64_t nHeaderRate = x.nBitRate;

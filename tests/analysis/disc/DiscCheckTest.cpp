@@ -60,6 +60,25 @@ TEST(DiscCheck, BeforeThePassItsRulesAreNotMeasuredAndDecideNothing) {
         EXPECT_FALSE(r->strLimit.empty());
     }
     EXPECT_EQ(Find(quick, "video.size")->result, RuleResult::Pass);
+    // A Video CD is shown at 4:3 whatever pixel shape it names; a DVD's MPEG-1
+    // stream must name a 4:3 one; no target takes a forbidden code.
+    struct AspectCase {
+        int nCode;
+        DiscTarget target;
+        RuleResult result;
+    };
+    for (const AspectCase& k : {AspectCase{8, DiscTarget::VideoCd, RuleResult::Pass},
+                                AspectCase{3, DiscTarget::VideoCd, RuleResult::Pass},
+                                AspectCase{9, DiscTarget::VideoCd, RuleResult::Pass},
+                                AspectCase{0, DiscTarget::VideoCd, RuleResult::Fail},
+                                AspectCase{15, DiscTarget::VideoCd, RuleResult::Fail},
+                                AspectCase{8, DiscTarget::Dvd, RuleResult::Pass},
+                                AspectCase{9, DiscTarget::Dvd, RuleResult::Fail}}) {
+        SCOPED_TRACE(k.nCode);
+        FileStreams a = s;
+        a.streams[0].values.nAspectCode = k.nCode;
+        EXPECT_EQ(Find(CheckDisc(a, FileKindSystem, k.target), "video.aspect")->result, k.result);
+    }
     EXPECT_EQ(quick.nVideoRateLimit, 1151929);
     EXPECT_EQ(quick.nMuxRateLimit, 1411200);
 
