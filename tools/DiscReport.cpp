@@ -2,6 +2,7 @@
 #include "DiscReport.h"
 
 #include "Escape.h"
+#include "TableForm.h"
 
 namespace {
 
@@ -22,17 +23,6 @@ std::string Seconds(int64_t nUs) {
     s.append(6 - f.size(), '0');
     s += f;
     return s;
-}
-
-std::string CsvCell(const std::string& s) {
-    if (s.find_first_of(",\"\n\r") == std::string::npos) return s;
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
 }
 
 }  // namespace
@@ -102,7 +92,7 @@ std::string FormatDiscText(const Json& jFile) {
 const char* RatesCsvHeader() { return "file,time,duration,stream,bytes,bitRate\n"; }
 
 std::string RatesCsvRows(const std::string& strFile, const DiscFigures& disc, RateSpan span) {
-    const std::string strName = CsvCell(strFile);
+    const std::string strName = TableCell(TableKind::Csv, strFile);
     std::string s;
     const auto& points = span == RateSpan::Gop ? disc.gops : disc.seconds;
     bool bMux = false;

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "TableForm.h"
 
-namespace {
-
-std::string Cell(TableKind kind, const std::string& str) {
+std::string TableCell(TableKind kind, const std::string& str) {
     if (kind == TableKind::Tsv) {
         std::string strOut;
         for (char c : str) {
@@ -24,11 +22,13 @@ std::string Cell(TableKind kind, const std::string& str) {
     return strOut + '"';
 }
 
+namespace {
+
 std::string Row(TableKind kind, const std::vector<std::string>& vCells) {
     std::string str;
     for (size_t i = 0; i < vCells.size(); ++i) {
         if (i) str += kind == TableKind::Csv ? ',' : '\t';
-        str += Cell(kind, vCells[i]);
+        str += TableCell(kind, vCells[i]);
     }
     return str + '\n';
 }

@@ -13,6 +13,9 @@
 
 enum class TableKind { Csv, Tsv };
 
+// One cell of the form, quoted or escaped as above.
+std::string TableCell(TableKind kind, const std::string& str);
+
 // The fields of a table when --fields names none.
 std::vector<FieldPath> DefaultTableFields();
 
