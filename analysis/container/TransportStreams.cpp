@@ -9,6 +9,7 @@
 #include "StartCodes.h"
 #include "StreamWalk.h"
 #include "TransportPacket.h"
+#include "TransportSections.h"
 #include "TransportStream.h"
 
 #include <algorithm>
@@ -21,56 +22,6 @@ constexpr size_t kBlock = 64u << 10;
 
 uint16_t Pid13(const unsigned char* p) { return static_cast<uint16_t>(((p[0] & 0x1F) << 8) | p[1]); }
 size_t Length12(const unsigned char* p) { return static_cast<size_t>(((p[0] & 0x0F) << 8) | p[1]); }
-
-// The sections of one PID put together: a section may begin anywhere in a
-// packet (pointer_field) and span packets. Only intact sections (CRC) are
-// passed on; a lost packet drops the section it was part of.
-class Sections {
-public:
-    template <typename F>
-    void Feed(const TransportPacket& packet, F onSection) {
-        if (packet.nPayload == 0) return;
-        if (m_nLast >= 0 && packet.nContinuity == m_nLast) return;  // a duplicate
-        if (m_nLast >= 0 && packet.nContinuity != ((m_nLast + 1) & 0x0F)) m_ab.clear(), m_bOn = false;
-        m_nLast = packet.nContinuity;
-        const unsigned char* p = packet.pPayload;
-        size_t n = packet.nPayload;
-        if (packet.bPayloadStart) {
-            const size_t nPointer = p[0];
-            ++p, --n;
-            if (nPointer > n) {
-                m_ab.clear(), m_bOn = false;
-                return;
-            }
-            if (m_bOn) Take(p, nPointer, onSection);
-            m_ab.clear();
-            m_bOn = true;
-            Take(p + nPointer, n - nPointer, onSection);
-        } else if (m_bOn) {
-            Take(p, n, onSection);
-        }
-    }
-
-private:
-    template <typename F>
-    void Take(const unsigned char* p, size_t n, F& onSection) {
-        m_ab.insert(m_ab.end(), p, p + n);
-        while (m_bOn && m_ab.size() >= 3) {
-            if (m_ab[0] == 0xFF) {  // stuffing to the end of the packet
-                m_ab.clear(), m_bOn = false;
-                return;
-            }
-            const size_t nTotal = 3 + Length12(&m_ab[1]);
-            if (m_ab.size() < nTotal) return;
-            if (nTotal >= 12 && SectionCrc32(m_ab.data(), nTotal) == 0) onSection(m_ab.data(), nTotal);
-            m_ab.erase(m_ab.begin(), m_ab.begin() + static_cast<std::ptrdiff_t>(nTotal));
-        }
-    }
-
-    std::vector<unsigned char> m_ab;
-    bool m_bOn = false;
-    int m_nLast = -1;
-};
 
 // What a map table's stream type and descriptors say.
 struct Declared {
@@ -204,7 +155,7 @@ private:
             if (std::any_of(m_programs.begin(), m_programs.end(), [&](auto& q) { return q.first == nNumber; }))
                 continue;
             m_programs.emplace_back(nNumber, Pid13(s + i + 2));
-            m_maps.emplace(Pid13(s + i + 2), Sections{});
+            m_maps.emplace(Pid13(s + i + 2), SectionAssembler{});
         }
         if (s[6] == s[7]) m_bAssociation = true;  // the last section
     }
@@ -352,10 +303,10 @@ private:
     FileStreams& m_out;
     const unsigned m_nSync;
     int64_t m_nPayloadOffset = 0;  // of the current packet's payload
-    Sections m_pat;
+    SectionAssembler m_pat;
     bool m_bAssociation = false;
     std::vector<std::pair<int, uint16_t>> m_programs;  // number, map PID
-    std::map<uint16_t, Sections> m_maps;
+    std::map<uint16_t, SectionAssembler> m_maps;
     std::vector<int> m_mapsRead;
     size_t m_nMapsRead = 0;
     bool m_bTables = false;
