@@ -5,6 +5,7 @@
 
 #include "CWnd.h"
 #include "DisplayCheck.h"
+#include "FontConfigAhead.h"
 #include "ModalSeam.h"
 #include "NothingKept.h"
 #include "ResourceTable.h"
@@ -132,7 +133,14 @@ int AfxWinMain(int argc, char** argv) {
     char szProgram[] = ORVANE_PROGRAM_NAME;
     char* qtArgv[] = {szProgram, nullptr};
     std::optional<RuntimeDirForStartUp> runtimeDir(std::in_place);
+    FontListAhead fontList;
     QApplication app(nQtArgc, qtArgv);
+    fontList.ApplicationMade();
+    // The thread is done before the application goes, whichever way out.
+    struct FontListJoined {
+        FontListAhead& list;
+        ~FontListJoined() { list.Join(); }
+    } fontListJoined{fontList};
     runtimeDir.reset();
     EndDisplayCheck();
     KeepNoQtSettings();

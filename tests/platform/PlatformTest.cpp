@@ -3,6 +3,7 @@
 // the file-dialog filter, dropped names, file URLs and message maps.
 #include "Platform.h"
 #include "DialogUnits.h"
+#include "FontConfigAhead.h"
 #include "QtModalSeam.h"
 #include "TestSeam.h"
 
@@ -10,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QUrl>
 
@@ -22,6 +24,17 @@ TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
     EXPECT_EQ(units.BaseY(), 13);
     EXPECT_EQ(units.X(210), 315);
     EXPECT_EQ(units.Y(154), 250);
+}
+
+TEST(FontListAheadTest, EndsWhetherOrNotTheApplicationWasMade) {
+    // A start-up that ends before the application exists: the thread is
+    // let go, not waited for forever.
+    { FontListAhead ahead; }
+    FontListAhead ahead;
+    ahead.ApplicationMade();
+    ahead.Join();
+    ahead.Join();
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")));
 }
 
 TEST(DialogUnitsTest, RectanglesMapTheirCorners) {
