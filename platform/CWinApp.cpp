@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 #include <cerrno>
@@ -106,6 +107,30 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
     return IDOK;
 }
 
+namespace {
+// The window icon is no part of the first paint: the image is read and set
+// on every window (the shown ones too) once the first window has been
+// painted and flushed, in the pass the paint came in.
+class IconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint && pWatched->isWidgetType() &&
+            static_cast<QWidget*>(pWatched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            // From a pixmap: a QIcon made from a file name would load every
+            // image plugin to find out what the file is.
+            QTimer::singleShot(0, qApp,
+                               [] { QApplication::setWindowIcon(QIcon(LoadImageResource(GetApplicationIcon()))); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+}  // namespace
+
 int AfxWinMain(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
@@ -153,9 +178,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->m_pszAppName));
-    // From a pixmap: a QIcon made from a file name would load every image
-    // plugin to find out what the file is.
-    if (*GetApplicationIcon()) QApplication::setWindowIcon(QIcon(LoadImageResource(GetApplicationIcon())));
+    if (*GetApplicationIcon()) qApp->installEventFilter(new IconAfterFirstPaint(qApp));
     if (!pApp->InitInstance()) return 0;
     return QApplication::exec();
 }
