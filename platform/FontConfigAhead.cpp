@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "FontConfigAhead.h"
 
+#include "LoadedFunctions.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -8,12 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#if ORVANE_HAVE_FONTCONFIG
-#include <fontconfig/fontconfig.h>
-#endif
-
 FontListAhead::FontListAhead() {
-#if ORVANE_HAVE_FONTCONFIG
+    m_pFcInit = LoadedFcInit();
+    if (!m_pFcInit) return;
     // The Qt application sets the locale from the environment as it starts;
     // set here first, its own call changes nothing while the thread reads
     // the configuration's numbers.
@@ -27,15 +26,12 @@ FontListAhead::FontListAhead() {
         setenv("DESKTOP_STARTUP_ID", strId.c_str(), 1);
     }
     m_thread = std::thread([this] { Run(); });
-#endif
 }
 
 FontListAhead::~FontListAhead() { Join(); }
 
 void FontListAhead::Run() {
-#if ORVANE_HAVE_FONTCONFIG
-    FcInit();
-#endif
+    m_pFcInit();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_bConfigRead = true;
     m_changed.notify_all();

@@ -39,5 +39,6 @@ private:
     bool m_bConfigRead = false;
     bool m_bApplicationMade = false;
     bool m_bCancelled = false;
+    int (*m_pFcInit)() = nullptr;
     std::thread m_thread;
 };
