@@ -13,6 +13,10 @@
 
 QImage BitmapOnPalette(const QImage& image, const QPalette& palette);
 
+// An sRGB channel's value, 0 to 255, in linear light: v / 12.92 up to
+// v = 0.04045, else ((v + 0.055) / 1.055) to the power 2.4, of v = value / 255.
+double LinearChannel(int nValue);
+
 // The contrast ratio of two colours by their relative luminance (1 to 21).
 double ContrastRatio(QColor a, QColor b);
 

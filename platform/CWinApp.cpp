@@ -5,6 +5,7 @@
 
 #include "CWnd.h"
 #include "DisplayCheck.h"
+#include "FontConfigAhead.h"
 #include "ModalSeam.h"
 #include "NothingKept.h"
 #include "ResourceTable.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
+#include <QWidget>
 #include <QTimer>
 
 #include <cerrno>
@@ -105,6 +107,30 @@ int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT) {
     return IDOK;
 }
 
+namespace {
+// The window icon is no part of the first paint: the image is read and set
+// on every window (the shown ones too) once the first window has been
+// painted and flushed, in the pass the paint came in.
+class IconAfterFirstPaint : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override {
+        if (pEvent->type() == QEvent::Paint && pWatched->isWidgetType() &&
+            static_cast<QWidget*>(pWatched)->isWindow()) {
+            qApp->removeEventFilter(this);
+            // From a pixmap: a QIcon made from a file name would load every
+            // image plugin to find out what the file is.
+            QTimer::singleShot(0, qApp,
+                               [] { QApplication::setWindowIcon(QIcon(LoadImageResource(GetApplicationIcon()))); });
+            deleteLater();
+        }
+        return false;
+    }
+};
+}  // namespace
+
 int AfxWinMain(int argc, char** argv) {
     CWinApp* pApp = AfxGetApp();
     if (!pApp) return 1;
@@ -132,7 +158,14 @@ int AfxWinMain(int argc, char** argv) {
     char szProgram[] = ORVANE_PROGRAM_NAME;
     char* qtArgv[] = {szProgram, nullptr};
     std::optional<RuntimeDirForStartUp> runtimeDir(std::in_place);
+    FontListAhead fontList;
     QApplication app(nQtArgc, qtArgv);
+    fontList.ApplicationMade();
+    // The thread is done before the application goes, whichever way out.
+    struct FontListJoined {
+        FontListAhead& list;
+        ~FontListJoined() { list.Join(); }
+    } fontListJoined{fontList};
     runtimeDir.reset();
     EndDisplayCheck();
     KeepNoQtSettings();
@@ -145,9 +178,7 @@ int AfxWinMain(int argc, char** argv) {
     QApplication::setApplicationName(QString::fromUtf8(pApp->m_pszAppName));
     QApplication::setApplicationVersion(QStringLiteral(ORVANE_VERSION));
     QGuiApplication::setDesktopFileName(QString::fromUtf8(pApp->m_pszAppName));
-    // From a pixmap: a QIcon made from a file name would load every image
-    // plugin to find out what the file is.
-    if (*GetApplicationIcon()) QApplication::setWindowIcon(QIcon(LoadImageResource(GetApplicationIcon())));
+    if (*GetApplicationIcon()) qApp->installEventFilter(new IconAfterFirstPaint(qApp));
     if (!pApp->InitInstance()) return 0;
     return QApplication::exec();
 }

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 
-#ifdef ORVANE_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
+#include "LoadedFunctions.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +28,11 @@ bool XDisplayReachable() {
 #ifdef ORVANE_HAVE_XCB
     // A display named but not there (a closed server, a stale variable).
     if (g_pConnection) return true;
-    xcb_connection_t* pConnection = xcb_connect(nullptr, nullptr);
-    if (xcb_connection_has_error(pConnection) != 0) {
-        xcb_disconnect(pConnection);
+    const XcbFunctions& xcb = Xcb();
+    if (!xcb.Loaded()) return true;
+    xcb_connection_t* pConnection = xcb.connect(nullptr, nullptr);
+    if (xcb.connection_has_error(pConnection) != 0) {
+        xcb.disconnect(pConnection);
         return false;
     }
     g_pConnection = pConnection;
@@ -77,7 +77,7 @@ bool CanOpenAWindow() {
 
 void EndDisplayCheck() {
 #ifdef ORVANE_HAVE_XCB
-    if (g_pConnection) xcb_disconnect(g_pConnection);
+    if (g_pConnection) Xcb().disconnect(g_pConnection);
     g_pConnection = nullptr;
 #endif
 }

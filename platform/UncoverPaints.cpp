@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #ifdef ORVANE_HAVE_XCB
-#include <xcb/xcb.h>
+#include "LoadedFunctions.h"
 
 #include <cstdlib>
 #include <map>
@@ -57,14 +57,15 @@ class VisibilityWatcher : public QAbstractNativeEventFilter {
 public:
     void Watch(QWidget* pWindow, xcb_connection_t* pConnection) {
         const xcb_window_t id = xcb_window_t(pWindow->winId());
+        const XcbFunctions& xcb = Xcb();
         xcb_get_window_attributes_reply_t* pReply =
-            xcb_get_window_attributes_reply(pConnection, xcb_get_window_attributes(pConnection, id), nullptr);
+            xcb.get_window_attributes_reply(pConnection, xcb.get_window_attributes(pConnection, id), nullptr);
         if (!pReply) return;
         // Qt's own events stay selected beside ours.
         uint32_t nMask = pReply->your_event_mask | XCB_EVENT_MASK_VISIBILITY_CHANGE;
         std::free(pReply);
-        xcb_change_window_attributes(pConnection, id, XCB_CW_EVENT_MASK, &nMask);
-        xcb_flush(pConnection);
+        xcb.change_window_attributes(pConnection, id, XCB_CW_EVENT_MASK, &nMask);
+        xcb.flush(pConnection);
         m_windows[id] = {pWindow, XCB_VISIBILITY_UNOBSCURED};
     }
 
@@ -96,7 +97,7 @@ private:
 
 void WatchVisibility(QWidget* pWindow) {
     auto* pX11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!pX11 || !pX11->connection()) return;
+    if (!pX11 || !pX11->connection() || !Xcb().Loaded()) return;
     static VisibilityWatcher* s_pWatcher = [] {
         auto* p = new VisibilityWatcher;
         qApp->installNativeEventFilter(p);

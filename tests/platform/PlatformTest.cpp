@@ -2,7 +2,9 @@
 // The small pieces of the window layer: fonts and dialog units, strings,
 // the file-dialog filter, dropped names, file URLs and message maps.
 #include "Platform.h"
+#include "BitmapOnPalette.h"
 #include "DialogUnits.h"
+#include "FontConfigAhead.h"
 #include "QtModalSeam.h"
 #include "TestSeam.h"
 
@@ -10,8 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QUrl>
+
+#include <cmath>
 
 TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
     QFont font = CFont::DialogFont("MS Sans Serif", 8);
@@ -22,6 +27,26 @@ TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
     EXPECT_EQ(units.BaseY(), 13);
     EXPECT_EQ(units.X(210), 315);
     EXPECT_EQ(units.Y(154), 250);
+}
+
+TEST(BitmapOnPaletteTest, ChannelsInLinearLightFollowTheSrgbFormula) {
+    for (int i = 0; i < 256; ++i) {
+        const double v = i / 255.0;
+        EXPECT_DOUBLE_EQ(LinearChannel(i), v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4)) << i;
+    }
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::black, Qt::white), 21.0);
+    EXPECT_DOUBLE_EQ(ContrastRatio(Qt::gray, Qt::gray), 1.0);
+}
+
+TEST(FontListAheadTest, EndsWhetherOrNotTheApplicationWasMade) {
+    // A start-up that ends before the application exists: the thread is
+    // let go, not waited for forever.
+    { FontListAhead ahead; }
+    FontListAhead ahead;
+    ahead.ApplicationMade();
+    ahead.Join();
+    ahead.Join();
+    EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans Condensed")));
 }
 
 TEST(DialogUnitsTest, RectanglesMapTheirCorners) {

@@ -27,10 +27,17 @@ for _ in $(seq 100); do
     for id in $(xdotool search --pid "$app" 2>/dev/null); do
         if [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$file" ]; then
             echo "window $id is titled $file"
-            # The program's icon came through from its resources.
-            if command -v xprop >/dev/null 2>&1 && ! xprop -id "$id" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
-                echo "window $id has no icon"
-                exit 1
+            # The program's icon came through from its resources (it is set
+            # once the first paint is over).
+            if command -v xprop >/dev/null 2>&1; then
+                for _ in $(seq 20); do
+                    xprop -id "$id" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = ' && break
+                    sleep 0.05
+                done
+                if ! xprop -id "$id" _NET_WM_ICON | grep -q '_NET_WM_ICON(CARDINAL) = '; then
+                    echo "window $id has no icon"
+                    exit 1
+                fi
             fi
             if grep 'imageformats/.*loaded library' "$log" | grep -v unloaded; then
                 echo "image-format plugins loaded at start (above)"

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Reading fontconfig's configuration and Qt's list of the fonts it finds is
+// the largest single part of the work before the first paint, and the first
+// text measured waits for it. It is done on a thread of its own while the Qt
+// application connects to the display and the sheet is built, so that the
+// first text finds it ready.
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+class FontListAhead {
+public:
+    // Just before the Qt application is made, once the environment is set up
+    // as Qt will see it: starts reading fontconfig's configuration. The
+    // locale is set from the environment first, as the Qt application sets
+    // it, so that neither changes under the thread.
+    FontListAhead();
+    // Waits for the thread, wherever it is.
+    ~FontListAhead();
+    FontListAhead(const FontListAhead&) = delete;
+    FontListAhead& operator=(const FontListAhead&) = delete;
+
+    // Once the Qt application exists: waits until the configuration is read
+    // (from then on the environment may change again), then lets the thread
+    // go on to Qt's font list. Qt's font database holds its own lock: the
+    // first text measured takes the list when it is made, or makes it itself
+    // when the thread has not begun.
+    void ApplicationMade();
+    // Before the Qt application goes.
+    void Join();
+
+private:
+    void Run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_bConfigRead = false;
+    bool m_bApplicationMade = false;
+    bool m_bCancelled = false;
+    int (*m_pFcInit)() = nullptr;
+    std::thread m_thread;
+};
