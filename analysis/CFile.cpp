@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #ifndef ORVANE_CFILE_MAP_FLAGS
 #define ORVANE_CFILE_MAP_FLAGS 0
@@ -60,6 +66,66 @@ const uint64_t kPage = static_cast<uint64_t>(sysconf(_SC_PAGESIZE));
 
 uint64_t AtLeastFourPages(uint64_t n) { return n < 4 * kPage ? 4 * kPage : (n + kPage - 1) & ~(kPage - 1); }
 
+const uint64_t kAlign = std::max<uint64_t>(kPage, (ORVANE_CFILE_MAP_ALIGN + kPage - 1) & ~(kPage - 1));
+
+// Maps nLen bytes of the file from nStart (a multiple of kAlign when bAlign)
+// read-only; null when that fails. With bAlign the address is a multiple of
+// kAlign too, so that every aligned stretch of the file in a large folio can
+// be mapped by one entry: the system places file mappings so on its own
+// where it can, and otherwise the mapping is placed again, inside a larger
+// reservation.
+void* MapFileRange(int fd, uint64_t nStart, size_t nLen, bool bAlign) {
+    void* p = mmap(nullptr, nLen, PROT_READ, MAP_SHARED | ORVANE_CFILE_MAP_FLAGS, fd, static_cast<off_t>(nStart));
+    if (p == MAP_FAILED) return nullptr;
+    if (bAlign && kAlign > kPage && nLen >= kAlign && (reinterpret_cast<uintptr_t>(p) & (kAlign - 1)) != 0) {
+        munmap(p, nLen);
+        void* pSpace = mmap(nullptr, nLen + kAlign, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (pSpace == MAP_FAILED) return nullptr;
+        const auto nSpace = reinterpret_cast<uintptr_t>(pSpace);
+        const uintptr_t nAt = (nSpace + kAlign - 1) & ~(kAlign - 1);
+        p = mmap(reinterpret_cast<void*>(nAt), nLen, PROT_READ, MAP_SHARED | MAP_FIXED | ORVANE_CFILE_MAP_FLAGS, fd,
+                 static_cast<off_t>(nStart));
+        if (p == MAP_FAILED) {
+            munmap(pSpace, nLen + kAlign);
+            return nullptr;
+        }
+        const uintptr_t nEnd = nAt + ((nLen + kPage - 1) & ~(kPage - 1)), nSpaceEnd = nSpace + nLen + kAlign;
+        if (nAt > nSpace) munmap(pSpace, nAt - nSpace);
+        if (nSpaceEnd > nEnd) munmap(reinterpret_cast<void*>(nEnd), nSpaceEnd - nEnd);
+    }
+#ifdef ORVANE_CFILE_MAP_ADVICE
+    madvise(p, nLen, ORVANE_CFILE_MAP_ADVICE);
+#endif
+    return p;
+}
+
+// Sets up the page-table entries of the mapping at p. One read a 64 KiB has
+// the system map the whole stretch around it that the page cache holds (its
+// fault-around), for less than MADV_POPULATE_READ takes, which looks up each
+// page again once it is mapped. Under the guard: a page past a file's new end
+// ends it.
+struct Touch {
+    const volatile unsigned char* p;
+    size_t n;
+    static void Run(void* pContext) {
+        const auto* t = static_cast<const Touch*>(pContext);
+        for (size_t i = 0; i < t->n; i += 64 * 1024) (void)t->p[i];
+    }
+};
+
+void Populate(void* p, size_t nLen) {
+    Touch touch{static_cast<const volatile unsigned char*>(p), nLen};
+    GuardedRun(p, nLen, Touch::Run, &touch);
+}
+
+// Whether this thread may run on more than one processor: a second thread
+// on the same one would only take turns with it.
+bool MoreThanOneProcessor() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
+}
+
 // Where a refill for position nAt starts: the page boundary one page below
 // nAt's page. Buffer and mapping start on a page too, so a refill's file
 // offset and memory address agree modulo the page (the kernel's copy out of
@@ -71,6 +137,104 @@ uint64_t RefillStart(uint64_t nAt) {
 }
 
 }  // namespace
+
+// The map-ahead thread. It holds one request at a time, a range of the file
+// to map and populate, until the reader takes its mapping or asks for
+// another. The reader unmaps the windows it is done with itself: that
+// shares the system's work between the two threads about evenly, and the
+// unmapping takes the address space's lock, which page faults do not.
+class CFile::MapAhead {
+public:
+    explicit MapAhead(int fd) : m_fd(fd), m_thread([this] { Run(); }) {}
+    MapAhead(const MapAhead&) = delete;
+    MapAhead& operator=(const MapAhead&) = delete;
+    ~MapAhead() {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            DropLocked(lock);
+            m_bStop = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+
+    // Maps [nStart, nStart + nLen) ahead, in place of an earlier request.
+    void Ask(uint64_t nStart, size_t nLen) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        DropLocked(lock);
+        m_nStart = nStart;
+        m_nLen = nLen;
+        m_state = State::asked;
+        lock.unlock();
+        m_wake.notify_one();
+    }
+
+    // The request's mapping when it covers [nFrom, nTo) of the file, its
+    // start in nStart and length in nLen; null (the request dropped) when it
+    // does not, or when it could not be mapped.
+    void* Take(uint64_t nFrom, uint64_t nTo, uint64_t& nStart, size_t& nLen) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_state == State::none) return nullptr;
+        if (nFrom < m_nStart || nTo > m_nStart + m_nLen) {
+            DropLocked(lock);
+            return nullptr;
+        }
+        m_done.wait(lock, [this] { return m_state == State::ready; });
+        void* p = m_p;
+        nStart = m_nStart;
+        nLen = m_nLen;
+        m_p = nullptr;
+        m_state = State::none;
+        return p;
+    }
+
+    void Drop() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        DropLocked(lock);
+    }
+
+private:
+    enum class State { none, asked, mapping, ready };
+
+    // A request being mapped is let finish, then unmapped.
+    void DropLocked(std::unique_lock<std::mutex>& lock) {
+        if (m_state == State::mapping) m_done.wait(lock, [this] { return m_state == State::ready; });
+        if (m_state == State::ready && m_p != nullptr) munmap(m_p, m_nLen);
+        m_p = nullptr;
+        m_state = State::none;
+    }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_bStop || m_state == State::asked; });
+            if (m_bStop) return;
+            m_state = State::mapping;
+            const uint64_t nStart = m_nStart;
+            const size_t nLen = m_nLen;
+            lock.unlock();
+            void* p = MapFileRange(m_fd, nStart, nLen, true);
+            if (p != nullptr) Populate(p, nLen);
+            lock.lock();
+            m_p = p;
+            m_state = State::ready;
+            m_done.notify_all();
+        }
+    }
+
+    const int m_fd;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;  // for the thread: a request, or the end
+    std::condition_variable m_done;  // for the reader: the request is mapped
+    State m_state = State::none;
+    uint64_t m_nStart = 0;
+    size_t m_nLen = 0;
+    void* m_p = nullptr;  // the request's mapping once ready
+    bool m_bStop = false;
+    std::thread m_thread;  // last: it starts once the rest is set up
+};
+
+CFile::CFile() = default;
 
 CFile::~CFile() {
     Close();
@@ -116,13 +280,14 @@ int CFile::Open(const char* pszFileName, unsigned nOpenFlags, CFileError* pError
 }
 
 void CFile::Close() {
+    Unmap();
+    UnmapBlock();
+    m_pAhead.reset();  // before the descriptor it maps goes
     if (m_fd >= 0) {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
     }
-    Unmap();
-    UnmapBlock();
-    m_nPos = m_nDataStart = m_nMapLimit = 0;
+    m_nPos = m_nDataStart = m_nMapLimit = m_nWindowEnd = 0;
     m_nNoPrefixFrom = m_nNoPrefixTo = 0;
     m_pData = nullptr;
     m_nDataLen = 0;
@@ -141,18 +306,34 @@ void CFile::Unmap() {
     }
 }
 
+void CFile::WindowFor(uint64_t nAt, uint64_t& nStart, uint64_t& nLen) const {
+    const uint64_t nFrom = RefillStart(nAt);
+    nStart = nFrom & ~(kAlign - 1);
+    const uint64_t nEnd = (nFrom + AtLeastFourPages(kMapWindow) + kAlign - 1) & ~(kAlign - 1);
+    nLen = std::min(nEnd, m_nMapLimit) - nStart;
+}
+
 bool CFile::MapWindow(uint64_t nAt) {
     Unmap();  // one window at a time keeps the resident size small
-    const uint64_t nStart = RefillStart(nAt);
-    const uint64_t nLen = std::min(AtLeastFourPages(kMapWindow), m_nMapLimit - nStart);
-    void* p = mmap(nullptr, nLen, PROT_READ, MAP_SHARED | ORVANE_CFILE_MAP_FLAGS, m_fd, static_cast<off_t>(nStart));
-    if (p == MAP_FAILED) {
+    // A window asked for where the last one ended, after one before it: a
+    // reader going through the file, who will want the next one too.
+    const bool bOnward = m_nWindowEnd > 0 && nAt <= m_nWindowEnd && nAt + kPage >= m_nWindowEnd;
+    uint64_t nStart = 0, nLen = 0;
+    WindowFor(nAt, nStart, nLen);
+    void* p = nullptr;
+    if (m_pAhead) {
+        size_t nAhead = 0;
+        p = m_pAhead->Take(RefillStart(nAt), std::min(nAt + kMapWindow / 2, m_nMapLimit), nStart, nAhead);
+        if (p != nullptr) nLen = nAhead;
+        else WindowFor(nAt, nStart, nLen);
+    }
+    if (p == nullptr) p = MapFileRange(m_fd, nStart, nLen, true);
+    if (p == nullptr) {
         m_nMapLimit = 0;  // not mappable: read through the buffer
+        m_nWindowEnd = 0;
+        if (m_pAhead) m_pAhead->Drop();
         return false;
     }
-#ifdef ORVANE_CFILE_MAP_ADVICE
-    madvise(p, nLen, ORVANE_CFILE_MAP_ADVICE);
-#endif
     m_pWindow = p;
     m_nWindowLen = nLen;
     m_pData = static_cast<const unsigned char*>(p);
@@ -160,6 +341,19 @@ bool CFile::MapWindow(uint64_t nAt) {
     m_nDataLen = static_cast<uint32_t>(nLen);
     m_bMapped = true;
     m_bEof = false;
+    m_nWindowEnd = nStart + nLen;
+#if ORVANE_CFILE_MAP_AHEAD
+    if (bOnward && m_nWindowEnd < m_nMapLimit) {
+        if (!m_pAhead && MoreThanOneProcessor()) m_pAhead = std::make_unique<MapAhead>(m_fd);
+        if (m_pAhead) {
+            uint64_t nNext = 0, nNextLen = 0;
+            WindowFor(m_nWindowEnd - 3, nNext, nNextLen);  // where the search's step back leaves it
+            m_pAhead->Ask(nNext, static_cast<size_t>(nNextLen));
+        }
+    }
+#else
+    (void)bOnward;
+#endif
     return true;
 }
 
@@ -205,6 +399,8 @@ uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
 const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     if (m_fd < 0 || nCount == 0) return nullptr;
     Unmap();  // the window of View and Read: one at a time keeps the resident size small
+    if (m_pAhead) m_pAhead->Drop();
+    m_nWindowEnd = 0;
     const uint64_t nStart = nAt & ~(kPage - 1);
     const size_t nLen = static_cast<size_t>(nAt - nStart) + nCount;
     // The new block takes the old one's place when it fits there (one call,
@@ -289,6 +485,8 @@ void CFile::ViewFailed() {
     m_nMapLimit = std::min(m_nMapLimit, m_nPos & ~(kPage - 1));
     m_nNoPrefixFrom = m_nNoPrefixTo = 0;
     Unmap();
+    if (m_pAhead) m_pAhead->Drop();
+    m_nWindowEnd = 0;
 }
 
 void CFile::NoteNoPrefixBefore(uint32_t nBytes) {

@@ -8,6 +8,7 @@
 #include "CReader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The read sizes; the benchmarks build variants with others.
@@ -16,6 +17,18 @@
 #endif
 #ifndef ORVANE_CFILE_MAP_WINDOW
 #define ORVANE_CFILE_MAP_WINDOW (16 * 1024 * 1024)
+#endif
+// The windows start and end on multiples of this many bytes of the file (at
+// least a page): the page cache's 2 MiB folios then lie whole inside them, and
+// the kernel maps each with one entry instead of 512.
+#ifndef ORVANE_CFILE_MAP_ALIGN
+#define ORVANE_CFILE_MAP_ALIGN (2 * 1024 * 1024)
+#endif
+// Nonzero: a second thread maps the window a reader going through the file
+// will want next, sets up its page-table entries, and unmaps the windows it
+// is done with, while the reader reads the one before.
+#ifndef ORVANE_CFILE_MAP_AHEAD
+#define ORVANE_CFILE_MAP_AHEAD 1
 #endif
 
 // Why an open failed, for callers that want to say so (the desktop program
@@ -32,7 +45,7 @@ public:
         shareDenyWrite = 0x0020,
     };
 
-    CFile() = default;
+    CFile();
     ~CFile() override;
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -99,6 +112,10 @@ public:
     static constexpr uint64_t kMapWindow = ORVANE_CFILE_MAP_WINDOW;
 
 private:
+    class MapAhead;
+
+    // The window MapWindow maps for position nAt: [nStart, nStart + nLen).
+    void WindowFor(uint64_t nAt, uint64_t& nStart, uint64_t& nLen) const;
     bool MapWindow(uint64_t nAt);
     void Unmap();
     bool FillBuffer(uint64_t nAt);
@@ -119,4 +136,8 @@ private:
     unsigned char* m_pBuf = nullptr;  // page-aligned, kBufferSize bytes
     void* m_pBlock = nullptr;         // MapBlock's mapping, m_nBlockLen bytes
     size_t m_nBlockLen = 0;
+    // Where the last window ended: a window asked for there next shows a
+    // reader going through the file, for which the one after is mapped ahead.
+    uint64_t m_nWindowEnd = 0;
+    std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
 };
