@@ -118,6 +118,14 @@ void Populate(void* p, size_t nLen) {
     GuardedRun(p, nLen, Touch::Run, &touch);
 }
 
+// Of a block mapped ahead, the stretch populated: from this many bytes before
+// the end of the block before it, this many bytes.
+#ifndef ORVANE_CFILE_BLOCK_TOUCH
+#define ORVANE_CFILE_BLOCK_TOUCH (512 * 1024)
+#endif
+constexpr uint64_t kBlockTouchBefore = 64 * 1024;
+constexpr size_t kBlockTouch = ORVANE_CFILE_BLOCK_TOUCH;
+
 // Whether this thread may run on more than one processor: a second thread
 // on the same one would only take turns with it.
 bool MoreThanOneProcessor() {
@@ -139,10 +147,11 @@ uint64_t RefillStart(uint64_t nAt) {
 }  // namespace
 
 // The map-ahead thread. It holds one request at a time, a range of the file
-// to map and populate, until the reader takes its mapping or asks for
-// another. The reader unmaps the windows it is done with itself: that
-// shares the system's work between the two threads about evenly, and the
-// unmapping takes the address space's lock, which page faults do not.
+// to map and of that mapping to populate, until the reader takes its mapping
+// or asks for another. The reader unmaps what it is done with itself: for
+// the search that shares the system's work between the two threads about
+// evenly (and an unmapping takes the address space's lock, which page
+// faults do not); for the blocks, it keeps the resident size down.
 class CFile::MapAhead {
 public:
     explicit MapAhead(int fd) : m_fd(fd), m_thread([this] { Run(); }) {}
@@ -158,12 +167,15 @@ public:
         m_thread.join();
     }
 
-    // Maps [nStart, nStart + nLen) ahead, in place of an earlier request.
-    void Ask(uint64_t nStart, size_t nLen) {
+    // Maps [nStart, nStart + nLen) ahead and populates the nTouch bytes
+    // from nTouchFrom of it, in place of an earlier request.
+    void Ask(uint64_t nStart, size_t nLen, size_t nTouchFrom, size_t nTouch) {
         std::unique_lock<std::mutex> lock(m_mutex);
         DropLocked(lock);
         m_nStart = nStart;
         m_nLen = nLen;
+        m_nTouchFrom = std::min(nTouchFrom, nLen);
+        m_nTouch = std::min(nTouch, nLen - m_nTouchFrom);
         m_state = State::asked;
         lock.unlock();
         m_wake.notify_one();
@@ -196,7 +208,8 @@ public:
 private:
     enum class State { none, asked, mapping, ready };
 
-    // A request being mapped is let finish, then unmapped.
+    // A request being mapped is let finish, then unmapped; one not yet
+    // begun is forgotten.
     void DropLocked(std::unique_lock<std::mutex>& lock) {
         if (m_state == State::mapping) m_done.wait(lock, [this] { return m_state == State::ready; });
         if (m_state == State::ready && m_p != nullptr) munmap(m_p, m_nLen);
@@ -211,10 +224,10 @@ private:
             if (m_bStop) return;
             m_state = State::mapping;
             const uint64_t nStart = m_nStart;
-            const size_t nLen = m_nLen;
+            const size_t nLen = m_nLen, nTouchFrom = m_nTouchFrom, nTouch = m_nTouch;
             lock.unlock();
-            void* p = MapFileRange(m_fd, nStart, nLen, true);
-            if (p != nullptr) Populate(p, nLen);
+            void* p = MapFileRange(m_fd, nStart, nLen, nLen >= kAlign && nStart % kAlign == 0);
+            if (p != nullptr) Populate(static_cast<unsigned char*>(p) + nTouchFrom, nTouch);
             lock.lock();
             m_p = p;
             m_state = State::ready;
@@ -228,7 +241,7 @@ private:
     std::condition_variable m_done;  // for the reader: the request is mapped
     State m_state = State::none;
     uint64_t m_nStart = 0;
-    size_t m_nLen = 0;
+    size_t m_nLen = 0, m_nTouchFrom = 0, m_nTouch = 0;
     void* m_p = nullptr;  // the request's mapping once ready
     bool m_bStop = false;
     std::thread m_thread;  // last: it starts once the rest is set up
@@ -287,7 +300,7 @@ void CFile::Close() {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
     }
-    m_nPos = m_nDataStart = m_nMapLimit = m_nWindowEnd = 0;
+    m_nPos = m_nDataStart = m_nMapLimit = m_nWindowEnd = m_nBlockEnd = 0;
     m_nNoPrefixFrom = m_nNoPrefixTo = 0;
     m_pData = nullptr;
     m_nDataLen = 0;
@@ -348,7 +361,7 @@ bool CFile::MapWindow(uint64_t nAt) {
         if (m_pAhead) {
             uint64_t nNext = 0, nNextLen = 0;
             WindowFor(m_nWindowEnd - 3, nNext, nNextLen);  // where the search's step back leaves it
-            m_pAhead->Ask(nNext, static_cast<size_t>(nNextLen));
+            m_pAhead->Ask(nNext, static_cast<size_t>(nNextLen), 0, static_cast<size_t>(nNextLen));
         }
     }
 #else
@@ -398,30 +411,73 @@ uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
 
 const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     if (m_fd < 0 || nCount == 0) return nullptr;
-    Unmap();  // the window of View and Read: one at a time keeps the resident size small
-    if (m_pAhead) m_pAhead->Drop();
-    m_nWindowEnd = 0;
-    const uint64_t nStart = nAt & ~(kPage - 1);
-    const size_t nLen = static_cast<size_t>(nAt - nStart) + nCount;
-    // The new block takes the old one's place when it fits there (one call,
-    // no unmapping of its own): blocks are mostly of one size.
-    void* pHint = m_pBlock != nullptr && nLen <= m_nBlockLen ? m_pBlock : nullptr;
-    int nFlags = MAP_SHARED | ORVANE_CFILE_BLOCK_FLAGS;
-    if (pHint != nullptr) nFlags |= MAP_FIXED;
-    void* p = mmap(pHint, nLen, PROT_READ, nFlags, m_fd, static_cast<off_t>(nStart));
-    if (p == MAP_FAILED) {
-        UnmapBlock();
-        return nullptr;
+    if (m_pWindow != nullptr || m_nWindowEnd != 0) {
+        Unmap();  // the window of View and Read: one at a time keeps the resident size small
+        if (m_pAhead) m_pAhead->Drop();
+        m_nWindowEnd = 0;
     }
-    if (pHint != nullptr) {
-        // The tail of the old block that the new one did not cover.
-        const size_t nOld = (m_nBlockLen + kPage - 1) & ~(kPage - 1), nNew = (nLen + kPage - 1) & ~(kPage - 1);
-        if (nOld > nNew) munmap(static_cast<unsigned char*>(p) + nNew, nOld - nNew);
-    } else {
-        UnmapBlock();
+    // A block from less than half a block before where the last one ended:
+    // a reader going through the file in blocks of this size.
+    const bool bOnward = m_nBlockEnd > 0 && nAt <= m_nBlockEnd && nAt + nCount / 2 >= m_nBlockEnd;
+    uint64_t nStart = nAt & ~(kPage - 1);
+    size_t nLen = static_cast<size_t>(nAt - nStart) + nCount;
+    void* p = nullptr;
+    if (m_pAhead) {
+        // The block before goes first: unmapped later, on the thread, it
+        // would add to the resident size what the walk touched of this one
+        // meanwhile.
+        if (m_pBlock != nullptr) munmap(m_pBlock, m_nBlockLen);
+        m_pBlock = nullptr;
+        m_nBlockLen = 0;
+        uint64_t nAheadStart = 0;
+        size_t nAheadLen = 0;
+        p = m_pAhead->Take(nAt, nAt + nCount, nAheadStart, nAheadLen);
+        if (p != nullptr) {
+            nStart = nAheadStart;
+            nLen = nAheadLen;
+        }
+    }
+    if (p == nullptr) {
+        // The new block takes the old one's place when it fits there (one
+        // call, no unmapping of its own): blocks are mostly of one size.
+        void* pHint = m_pBlock != nullptr && nLen <= m_nBlockLen ? m_pBlock : nullptr;
+        int nFlags = MAP_SHARED | ORVANE_CFILE_BLOCK_FLAGS;
+        if (pHint != nullptr) nFlags |= MAP_FIXED;
+        p = mmap(pHint, nLen, PROT_READ, nFlags, m_fd, static_cast<off_t>(nStart));
+        if (p == MAP_FAILED) {
+            UnmapBlock();
+            return nullptr;
+        }
+        if (pHint != nullptr) {
+            // The tail of the old block that the new one did not cover.
+            const size_t nOld = (m_nBlockLen + kPage - 1) & ~(kPage - 1), nNew = (nLen + kPage - 1) & ~(kPage - 1);
+            if (nOld > nNew) munmap(static_cast<unsigned char*>(p) + nNew, nOld - nNew);
+        } else if (m_pBlock != nullptr) {
+            munmap(m_pBlock, m_nBlockLen);
+        }
     }
     m_pBlock = p;
     m_nBlockLen = nLen;
+    m_nBlockEnd = nAt + nCount;
+#if ORVANE_CFILE_MAP_AHEAD
+    if (bOnward) {
+        if (!m_pAhead && MoreThanOneProcessor()) m_pAhead = std::make_unique<MapAhead>(m_fd);
+        if (m_pAhead) {
+            // The next block starts at most half a block before this one's
+            // end, mostly a few bytes before. Of it, kBlockTouch bytes from
+            // kBlockTouchBefore before that end are populated: as much as
+            // that is added to the resident size while this block is walked
+            // (the walk's memory is held to a few MiB).
+            const uint64_t nEnd = m_nBlockEnd;
+            const uint64_t nNext = (nEnd - nCount / 2) & ~(kPage - 1);
+            const uint64_t nTouchFrom = (nEnd - std::min<uint64_t>(nEnd, kBlockTouchBefore)) & ~(kPage - 1);
+            m_pAhead->Ask(nNext, static_cast<size_t>(nEnd + nCount - nNext),
+                          static_cast<size_t>(std::max(nTouchFrom, nNext) - nNext), kBlockTouch);
+        }
+    }
+#else
+    (void)bOnward;
+#endif
     return static_cast<const unsigned char*>(p) + (nAt - nStart);
 }
 
@@ -429,6 +485,8 @@ void CFile::UnmapBlock() {
     if (m_pBlock != nullptr) munmap(m_pBlock, m_nBlockLen);
     m_pBlock = nullptr;
     m_nBlockLen = 0;
+    if (m_nBlockEnd != 0 && m_pAhead) m_pAhead->Drop();  // the next block's
+    m_nBlockEnd = 0;
 }
 
 uint64_t CFile::GetLength() const {

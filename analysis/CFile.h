@@ -139,5 +139,6 @@ private:
     // Where the last window ended: a window asked for there next shows a
     // reader going through the file, for which the one after is mapped ahead.
     uint64_t m_nWindowEnd = 0;
+    uint64_t m_nBlockEnd = 0;            // the same for MapBlock's blocks
     std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
 };
