@@ -296,6 +296,7 @@ void CFile::Close() {
     Unmap();
     UnmapBlock();
     m_pAhead.reset();  // before the descriptor it maps goes
+    m_bNoMapAhead = false;
     if (m_fd >= 0) {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
@@ -317,6 +318,12 @@ void CFile::Unmap() {
         m_nDataLen = 0;
         m_bMapped = false;
     }
+}
+
+void CFile::StartMapAhead() {
+    if (m_pAhead || m_bNoMapAhead) return;
+    if (MoreThanOneProcessor()) m_pAhead = std::make_unique<MapAhead>(m_fd);
+    else m_bNoMapAhead = true;  // asked once a file
 }
 
 void CFile::WindowFor(uint64_t nAt, uint64_t& nStart, uint64_t& nLen) const {
@@ -357,7 +364,7 @@ bool CFile::MapWindow(uint64_t nAt) {
     m_nWindowEnd = nStart + nLen;
 #if ORVANE_CFILE_MAP_AHEAD
     if (bOnward && m_nWindowEnd < m_nMapLimit) {
-        if (!m_pAhead && MoreThanOneProcessor()) m_pAhead = std::make_unique<MapAhead>(m_fd);
+        StartMapAhead();
         if (m_pAhead) {
             uint64_t nNext = 0, nNextLen = 0;
             WindowFor(m_nWindowEnd - 3, nNext, nNextLen);  // where the search's step back leaves it
@@ -461,7 +468,7 @@ const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     m_nBlockEnd = nAt + nCount;
 #if ORVANE_CFILE_MAP_AHEAD
     if (bOnward) {
-        if (!m_pAhead && MoreThanOneProcessor()) m_pAhead = std::make_unique<MapAhead>(m_fd);
+        StartMapAhead();
         if (m_pAhead) {
             // The next block starts at most half a block before this one's
             // end, mostly a few bytes before. Of it, kBlockTouch bytes from

@@ -116,6 +116,9 @@ private:
 
     // The window MapWindow maps for position nAt: [nStart, nStart + nLen).
     void WindowFor(uint64_t nAt, uint64_t& nStart, uint64_t& nLen) const;
+    // Starts the map-ahead thread unless this thread runs on one processor
+    // only (the two would take turns there).
+    void StartMapAhead();
     bool MapWindow(uint64_t nAt);
     void Unmap();
     bool FillBuffer(uint64_t nAt);
@@ -141,4 +144,5 @@ private:
     uint64_t m_nWindowEnd = 0;
     uint64_t m_nBlockEnd = 0;            // the same for MapBlock's blocks
     std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
+    bool m_bNoMapAhead = false;          // one processor: none started for this file
 };
