@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <mutex>
 #include <sched.h>
@@ -125,6 +126,21 @@ void Populate(void* p, size_t nLen) {
 #endif
 constexpr uint64_t kBlockTouchBefore = 64 * 1024;
 constexpr size_t kBlockTouch = ORVANE_CFILE_BLOCK_TOUCH;
+
+// Nanoseconds of this thread's processor time: what the kernel does on
+// its behalf included, what other threads do while it waits not.
+uint64_t ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+// Faults that cost more than this a MiB of a window make the reader on one
+// processor read the rest of the file through the buffer. Measured: 55 to
+// 65 us a MiB where the file lies in 4 KiB folios, and the buffer then 25 %
+// faster; 45 us in a mix of folios of 4 KiB to 2 MiB, the mapping then 4 %
+// faster; 3 to 7 us in 2 MiB folios, the mapping twice as fast.
+constexpr uint64_t kCostlyFaultsPerMiB = 50000;
 
 // Whether this thread may run on more than one processor: a second thread
 // on the same one would only take turns with it.
@@ -296,7 +312,7 @@ void CFile::Close() {
     Unmap();
     UnmapBlock();
     m_pAhead.reset();  // before the descriptor it maps goes
-    m_bNoMapAhead = false;
+    m_bNoMapAhead = m_bProbed = false;
     if (m_fd >= 0) {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
@@ -370,6 +386,20 @@ bool CFile::MapWindow(uint64_t nAt) {
             WindowFor(m_nWindowEnd - 3, nNext, nNextLen);  // where the search's step back leaves it
             m_pAhead->Ask(nNext, static_cast<size_t>(nNextLen), 0, static_cast<size_t>(nNextLen));
         }
+#if ORVANE_CFILE_MAP_PROBE
+        else if (!m_bProbed) {
+            // On one processor the faults stay on the reader. Where the page
+            // cache holds the file in small folios, the kernel maps and
+            // unmaps every page, which costs more than copying it into the
+            // buffer and reading it there: the faults of this window, timed,
+            // tell. (Of 2 MiB folios, the kernel maps each with one entry.)
+            m_bProbed = true;
+            const uint64_t nBefore = ThreadNanoseconds();
+            Populate(p, static_cast<size_t>(nLen));
+            const uint64_t nSpent = ThreadNanoseconds() - nBefore;
+            if (nSpent > kCostlyFaultsPerMiB * (nLen >> 20)) m_nMapLimit = m_nWindowEnd - kPage;
+        }
+#endif
     }
 #else
     (void)bOnward;

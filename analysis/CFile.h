@@ -30,6 +30,12 @@
 #ifndef ORVANE_CFILE_MAP_AHEAD
 #define ORVANE_CFILE_MAP_AHEAD 1
 #endif
+// Nonzero: without that thread, the faults of a reader's first windows are
+// timed, and where they cost more than a copy would, the rest of the file
+// is read through the buffer.
+#ifndef ORVANE_CFILE_MAP_PROBE
+#define ORVANE_CFILE_MAP_PROBE 1
+#endif
 
 // Why an open failed, for callers that want to say so (the desktop program
 // passes none and fails silently).
@@ -145,4 +151,5 @@ private:
     uint64_t m_nBlockEnd = 0;            // the same for MapBlock's blocks
     std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
     bool m_bNoMapAhead = false;          // one processor: none started for this file
+    bool m_bProbed = false;              // the faults of a window timed, for this file
 };

@@ -265,13 +265,15 @@ TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
 
 namespace {
 
-struct BlockSum {
+// Copies the block; got is sized before, as a fault ends the run wherever
+// it is (an allocation inside would be lost).
+struct BlockCopy {
     const unsigned char* p;
     size_t n;
     Bytes got;
     static void Run(void* pContext) {
-        auto* b = static_cast<BlockSum*>(pContext);
-        b->got.assign(b->p, b->p + b->n);
+        auto* b = static_cast<BlockCopy*>(pContext);
+        std::copy(b->p, b->p + b->n, b->got.begin());
     }
 };
 
@@ -298,9 +300,9 @@ TEST(CFile, BlocksInTurnHoldTheFileAndEndCleanlyWhenItShrinks) {
             }
             if (nBlock == 12) nAt = 3 * kBlock + 5;  // back, unforeseen
             const auto n = static_cast<uint32_t>(std::min<uint64_t>(kBlock, nSize - nAt));
-            BlockSum b{file.MapBlock(nAt, n), n, {}};
+            BlockCopy b{file.MapBlock(nAt, n), n, Bytes(n)};
             ASSERT_NE(b.p, nullptr) << nAt;
-            const bool bRead = GuardedRun(b.p, b.n, BlockSum::Run, &b);
+            const bool bRead = GuardedRun(b.p, b.n, BlockCopy::Run, &b);
             if (!bCut || nAt + n <= nNewSize) {
                 ASSERT_TRUE(bRead) << nAt;
                 EXPECT_EQ(b.got, Bytes(bytes.begin() + static_cast<long>(nAt), bytes.begin() + static_cast<long>(nAt + n)))
