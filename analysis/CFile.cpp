@@ -312,7 +312,7 @@ void CFile::Close() {
     Unmap();
     UnmapBlock();
     m_pAhead.reset();  // before the descriptor it maps goes
-    m_bNoMapAhead = m_bProbed = false;
+    m_bNoMapAhead = m_bProbed = m_bBlockProbed = m_bRefuseBlocks = false;
     if (m_fd >= 0) {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
@@ -453,6 +453,10 @@ const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
         if (m_pAhead) m_pAhead->Drop();
         m_nWindowEnd = 0;
     }
+    if (m_bRefuseBlocks) {
+        UnmapBlock();
+        return nullptr;
+    }
     // A block from less than half a block before where the last one ended:
     // a reader going through the file in blocks of this size.
     const bool bOnward = m_nBlockEnd > 0 && nAt <= m_nBlockEnd && nAt + nCount / 2 >= m_nBlockEnd;
@@ -511,6 +515,17 @@ const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
             m_pAhead->Ask(nNext, static_cast<size_t>(nEnd + nCount - nNext),
                           static_cast<size_t>(std::max(nTouchFrom, nNext) - nNext), kBlockTouch);
         }
+#if ORVANE_CFILE_MAP_PROBE
+        else if (!m_bBlockProbed && nCount >= (1u << 20)) {
+            // As for the search's windows: where the faults cost more than
+            // a copy, the blocks after this one are refused, and the reader
+            // reads them through its own buffer instead.
+            m_bBlockProbed = true;
+            const uint64_t nBefore = ThreadNanoseconds();
+            Populate(static_cast<unsigned char*>(p) + (nAt - nStart), nCount);
+            m_bRefuseBlocks = ThreadNanoseconds() - nBefore > kCostlyFaultsPerMiB * (nCount >> 20);
+        }
+#endif
     }
 #else
     (void)bOnward;

@@ -74,9 +74,10 @@ public:
     // The same caller's other way: the nCount bytes from nAt mapped
     // read-only in a block of their own (apart from the windows of View),
     // so that not even the one copy is made; null when they cannot be
-    // mapped. The block stays mapped until the next call, UnmapBlock or
-    // Close. It must be read under GuardedRun: the file may have shrunk
-    // since, and a page past its new end faults.
+    // mapped (or, on one processor, when the faults of an earlier block
+    // cost more than a copy would). The block stays mapped until the next
+    // call, UnmapBlock or Close. It must be read under GuardedRun: the file
+    // may have shrunk since, and a page past its new end faults.
     const unsigned char* MapBlock(uint64_t nAt, uint32_t nCount);
     void UnmapBlock();
 
@@ -152,4 +153,6 @@ private:
     std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
     bool m_bNoMapAhead = false;          // one processor: none started for this file
     bool m_bProbed = false;              // the faults of a window timed, for this file
+    bool m_bBlockProbed = false;         // the same for a block
+    bool m_bRefuseBlocks = false;        // they cost more than a copy: MapBlock gives null
 };
