@@ -135,12 +135,22 @@ uint64_t ThreadNanoseconds() {
     return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
 }
 
+// Whether the page cache holds every page of the mapping at p.
+bool InPageCache(const void* p, size_t nLen) {
+    const auto nFrom = reinterpret_cast<uintptr_t>(p) & ~(kPage - 1);
+    const size_t nPages = (reinterpret_cast<uintptr_t>(p) + nLen - nFrom + kPage - 1) / kPage;
+    std::vector<unsigned char> v(nPages);
+    if (mincore(reinterpret_cast<void*>(nFrom), nPages * kPage, v.data()) != 0) return false;
+    return std::all_of(v.begin(), v.end(), [](unsigned char c) { return (c & 1) != 0; });
+}
+
 // Faults that cost more than this a MiB of a window make the reader on one
-// processor read the rest of the file through the buffer. Measured: 55 to
-// 65 us a MiB where the file lies in 4 KiB folios, and the buffer then 25 %
-// faster; 45 us in a mix of folios of 4 KiB to 2 MiB, the mapping then 4 %
-// faster; 3 to 7 us in 2 MiB folios, the mapping twice as fast.
-constexpr uint64_t kCostlyFaultsPerMiB = 50000;
+// processor read the rest of the file through the buffer. Measured: 45 to
+// 70 us a MiB where the file lies in 4 KiB folios, and the buffer then 25 %
+// faster; 30 to 45 us in a mix of folios of 4 KiB to 2 MiB, the mapping then
+// up to 4 % faster; 3 to 7 us in 2 MiB folios, the mapping twice as fast.
+constexpr uint64_t kCostlyFaultsPerMiB = 40000;
+constexpr unsigned kProbes = 2;  // windows timed
 
 // Whether this thread may run on more than one processor: a second thread
 // on the same one would only take turns with it.
@@ -312,7 +322,8 @@ void CFile::Close() {
     Unmap();
     UnmapBlock();
     m_pAhead.reset();  // before the descriptor it maps goes
-    m_bNoMapAhead = m_bProbed = m_bBlockProbed = m_bRefuseBlocks = false;
+    m_bNoMapAhead = m_bBlockProbed = m_bRefuseBlocks = false;
+    m_nProbes = 0;
     if (m_fd >= 0) {
         ::close(m_fd);  // releases the lock too
         m_fd = -1;
@@ -387,17 +398,22 @@ bool CFile::MapWindow(uint64_t nAt) {
             m_pAhead->Ask(nNext, static_cast<size_t>(nNextLen), 0, static_cast<size_t>(nNextLen));
         }
 #if ORVANE_CFILE_MAP_PROBE
-        else if (!m_bProbed) {
+        else if (m_nProbes < kProbes && InPageCache(p, static_cast<size_t>(nLen))) {
             // On one processor the faults stay on the reader. Where the page
             // cache holds the file in small folios, the kernel maps and
             // unmaps every page, which costs more than copying it into the
-            // buffer and reading it there: the faults of this window, timed,
-            // tell. (Of 2 MiB folios, the kernel maps each with one entry.)
-            m_bProbed = true;
+            // buffer and reading it there: the faults of the first windows,
+            // timed, tell (the cheaper of them, as anything else running
+            // can slow either). Of 2 MiB folios, the kernel maps each with
+            // one entry. Only windows the page cache holds whole are timed:
+            // faults that read from the disk cost the processor more, and
+            // reading the disk through the mapping is no slower than
+            // through the buffer.
             const uint64_t nBefore = ThreadNanoseconds();
             Populate(p, static_cast<size_t>(nLen));
-            const uint64_t nSpent = ThreadNanoseconds() - nBefore;
-            if (nSpent > kCostlyFaultsPerMiB * (nLen >> 20)) m_nMapLimit = m_nWindowEnd - kPage;
+            const uint64_t nPerMiB = (ThreadNanoseconds() - nBefore) / std::max<uint64_t>(1, nLen >> 20);
+            m_nProbeMin = m_nProbes++ == 0 ? nPerMiB : std::min(m_nProbeMin, nPerMiB);
+            if (m_nProbes == kProbes && m_nProbeMin > kCostlyFaultsPerMiB) m_nMapLimit = m_nWindowEnd - kPage;
         }
 #endif
     }
@@ -516,7 +532,8 @@ const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
                           static_cast<size_t>(std::max(nTouchFrom, nNext) - nNext), kBlockTouch);
         }
 #if ORVANE_CFILE_MAP_PROBE
-        else if (!m_bBlockProbed && nCount >= (1u << 20)) {
+        else if (!m_bBlockProbed && nCount >= (1u << 20) &&
+                 InPageCache(static_cast<unsigned char*>(p) + (nAt - nStart), nCount)) {
             // As for the search's windows: where the faults cost more than
             // a copy, the blocks after this one are refused, and the reader
             // reads them through its own buffer instead.

@@ -152,7 +152,8 @@ private:
     uint64_t m_nBlockEnd = 0;            // the same for MapBlock's blocks
     std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
     bool m_bNoMapAhead = false;          // one processor: none started for this file
-    bool m_bProbed = false;              // the faults of a window timed, for this file
+    unsigned m_nProbes = 0;              // windows of this file whose faults were timed
+    uint64_t m_nProbeMin = 0;            // the cheapest of them, ns a MiB
     bool m_bBlockProbed = false;         // the same for a block
     bool m_bRefuseBlocks = false;        // they cost more than a copy: MapBlock gives null
 };
