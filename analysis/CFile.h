@@ -8,6 +8,7 @@
 #include "CReader.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // The read sizes; the benchmarks build variants with others.
@@ -16,6 +17,24 @@
 #endif
 #ifndef ORVANE_CFILE_MAP_WINDOW
 #define ORVANE_CFILE_MAP_WINDOW (16 * 1024 * 1024)
+#endif
+// The windows start and end on multiples of this many bytes of the file (at
+// least a page): the page cache's 2 MiB folios then lie whole inside them, and
+// the kernel maps each with one entry instead of 512.
+#ifndef ORVANE_CFILE_MAP_ALIGN
+#define ORVANE_CFILE_MAP_ALIGN (2 * 1024 * 1024)
+#endif
+// Nonzero: a second thread maps the window a reader going through the file
+// will want next, sets up its page-table entries, and unmaps the windows it
+// is done with, while the reader reads the one before.
+#ifndef ORVANE_CFILE_MAP_AHEAD
+#define ORVANE_CFILE_MAP_AHEAD 1
+#endif
+// Nonzero: without that thread, the faults of a reader's first windows are
+// timed, and where they cost more than a copy would, the rest of the file
+// is read through the buffer.
+#ifndef ORVANE_CFILE_MAP_PROBE
+#define ORVANE_CFILE_MAP_PROBE 1
 #endif
 
 // Why an open failed, for callers that want to say so (the desktop program
@@ -32,7 +51,7 @@ public:
         shareDenyWrite = 0x0020,
     };
 
-    CFile() = default;
+    CFile();
     ~CFile() override;
     CFile(const CFile&) = delete;
     CFile& operator=(const CFile&) = delete;
@@ -55,9 +74,10 @@ public:
     // The same caller's other way: the nCount bytes from nAt mapped
     // read-only in a block of their own (apart from the windows of View),
     // so that not even the one copy is made; null when they cannot be
-    // mapped. The block stays mapped until the next call, UnmapBlock or
-    // Close. It must be read under GuardedRun: the file may have shrunk
-    // since, and a page past its new end faults.
+    // mapped (or, on one processor, when the faults of an earlier block
+    // cost more than a copy would). The block stays mapped until the next
+    // call, UnmapBlock or Close. It must be read under GuardedRun: the file
+    // may have shrunk since, and a page past its new end faults.
     const unsigned char* MapBlock(uint64_t nAt, uint32_t nCount);
     void UnmapBlock();
 
@@ -99,6 +119,13 @@ public:
     static constexpr uint64_t kMapWindow = ORVANE_CFILE_MAP_WINDOW;
 
 private:
+    class MapAhead;
+
+    // The window MapWindow maps for position nAt: [nStart, nStart + nLen).
+    void WindowFor(uint64_t nAt, uint64_t& nStart, uint64_t& nLen) const;
+    // Starts the map-ahead thread unless this thread runs on one processor
+    // only (the two would take turns there).
+    void StartMapAhead();
     bool MapWindow(uint64_t nAt);
     void Unmap();
     bool FillBuffer(uint64_t nAt);
@@ -119,4 +146,14 @@ private:
     unsigned char* m_pBuf = nullptr;  // page-aligned, kBufferSize bytes
     void* m_pBlock = nullptr;         // MapBlock's mapping, m_nBlockLen bytes
     size_t m_nBlockLen = 0;
+    // Where the last window ended: a window asked for there next shows a
+    // reader going through the file, for which the one after is mapped ahead.
+    uint64_t m_nWindowEnd = 0;
+    uint64_t m_nBlockEnd = 0;            // the same for MapBlock's blocks
+    std::unique_ptr<MapAhead> m_pAhead;  // started for the first such reader
+    bool m_bNoMapAhead = false;          // one processor: none started for this file
+    unsigned m_nProbes = 0;              // windows of this file whose faults were timed
+    uint64_t m_nProbeMin = 0;            // the cheapest of them, ns a MiB
+    bool m_bBlockProbed = false;         // the same for a block
+    bool m_bRefuseBlocks = false;        // they cost more than a copy: MapBlock gives null
 };

@@ -31,8 +31,9 @@ big=${ORVANE_BIG_FILES:-$work}  # a directory to keep the files between runs
 bench_quick && big=$work
 python3 bench/big_files.py --mib "$mib" "$big"
 files=(random.m1v zeros.m1v system-gap.mpg)
-variants=(pread-64k pread-128k-nofadvise pread-128k pread-256k pread-1m map-1m map-4m map-16m map-64m
-          map-4m-populate map-16m-populate map-4m-sequential map-4m-hugepage map-64m-hugepage)
+variants=(pread-64k pread-128k-nofadvise pread-128k pread-256k pread-1m map-1m map-4m map-8m map-16m map-32m map-64m
+          map-16m-unaligned map-16m-noahead map-16m-noprobe map-4m-populate map-16m-populate map-4m-sequential map-4m-hugepage
+          map-64m-hugepage)
 cmds=(cat build-bench/tools/orvane-info build-bench/bench/search_driver)
 for v in "${variants[@]}"; do cmds+=("build-bench/bench/orvane-info-$v" "build-bench/bench/search_driver-$v"); done
 for f in "${files[@]}"; do cat "$big/$f" >/dev/null; done  # into the page cache

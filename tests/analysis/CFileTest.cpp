@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "CFile.h"
+#include "GuardedCopy.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -224,6 +225,9 @@ TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
     const Case cases[] = {
         {"later in the window in use", 10000, 5 * 4096},
         {"in a later window", 10000, CFile::kMapWindow + 8 * 4096},
+        // In the second window, the third is mapped ahead on the other thread.
+        {"in the window mapped ahead", CFile::kMapWindow + 10000, 2 * CFile::kMapWindow + 8 * 4096},
+        {"before the window mapped ahead", CFile::kMapWindow + 10000, CFile::kMapWindow + 20000 + 100},
         {"inside a page", 10000, 7 * 4096 + 100},
         {"before the position", 3 * 4096, 4096},
         {"to nothing", 100, 0},
@@ -256,5 +260,58 @@ TEST(CFile, AFileThatShrinksWhileReadEndsCleanly) {
         EXPECT_EQ(file.Read(ab, sizeof ab), 0u) << c.pszName;
         file.Seek(0, CFile::begin);  // what is left reads again
         EXPECT_EQ(file.Read(ab, 1), c.nNewSize > 0 ? 1u : 0u) << c.pszName;
+    }
+}
+
+namespace {
+
+// Copies the block; got is sized before, as a fault ends the run wherever
+// it is (an allocation inside would be lost).
+struct BlockCopy {
+    const unsigned char* p;
+    size_t n;
+    Bytes got;
+    static void Run(void* pContext) {
+        auto* b = static_cast<BlockCopy*>(pContext);
+        std::copy(b->p, b->p + b->n, b->got.begin());
+    }
+};
+
+}  // namespace
+
+TEST(CFile, BlocksInTurnHoldTheFileAndEndCleanlyWhenItShrinks) {
+    // The whole-file pass's pattern: each block from a few bytes before the
+    // last one's end (a cut packet), the later ones mapped ahead; now and
+    // then one from elsewhere, which the mapping ahead did not foresee. Then
+    // the file cut behind the reader's back while a block is mapped ahead.
+    constexpr uint32_t kBlock = 256 * 1024;
+    const size_t nSize = 24 * size_t{kBlock} + 777;
+    const Bytes bytes = Numbered(nSize);
+    for (const size_t nNewSize : {nSize, 9 * size_t{kBlock} + 100, 6 * size_t{kBlock}}) {
+        TempFile tmp(bytes);
+        CFile file;
+        tmp.OpenIn(file);
+        uint64_t nAt = 0;
+        bool bCut = false;
+        for (int nBlock = 0; nAt < nSize; ++nBlock) {
+            if (nBlock == 5 && nNewSize < nSize) {
+                ASSERT_EQ(truncate(tmp.Path().c_str(), static_cast<off_t>(nNewSize)), 0);
+                bCut = true;
+            }
+            if (nBlock == 12) nAt = 3 * kBlock + 5;  // back, unforeseen
+            const auto n = static_cast<uint32_t>(std::min<uint64_t>(kBlock, nSize - nAt));
+            BlockCopy b{file.MapBlock(nAt, n), n, Bytes(n)};
+            ASSERT_NE(b.p, nullptr) << nAt;
+            const bool bRead = GuardedRun(b.p, b.n, BlockCopy::Run, &b);
+            if (!bCut || nAt + n <= nNewSize) {
+                ASSERT_TRUE(bRead) << nAt;
+                EXPECT_EQ(b.got, Bytes(bytes.begin() + static_cast<long>(nAt), bytes.begin() + static_cast<long>(nAt + n)))
+                    << nAt;
+            } else if (nAt >= (nNewSize + 4095) / 4096 * 4096) {
+                EXPECT_FALSE(bRead) << nAt;  // wholly past the new end
+            }
+            nAt += n - (nBlock % 3 == 0 ? 0 : 188 + nBlock);
+        }
+        file.UnmapBlock();
     }
 }
