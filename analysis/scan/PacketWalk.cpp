@@ -2,9 +2,12 @@
 #include "PacketWalk.h"
 
 #include "PackHeader.h"
+#include "PrefixList.h"
 #include "StartCodes.h"
 #include "TransportPacket.h"
 #include "scan/Timestamp.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -12,14 +15,12 @@ constexpr size_t kWalkAhead = 8192;
 
 bool IsPrefix(const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 1; }
 
-// The next 00 00 01 at or after i, or n - 3 when there is none (the last
-// three bytes may begin one that the next buffer completes).
-size_t NextPrefix(const unsigned char* p, size_t n, size_t i) {
-    while (i + 3 <= n) {
-        if (p[i + 2] > 1) i += 3;
-        else if (p[i + 2] == 1 && p[i + 1] == 0 && p[i] == 0) return i;
-        else ++i;
-    }
+// The next 00 00 01 at or after i with its code byte, or n - 3 when there
+// is none (the last three bytes may begin one that the next buffer
+// completes).
+size_t NextPrefix(PrefixList& list, size_t n, size_t i) {
+    const uint32_t q = list.Next(static_cast<uint32_t>(std::min<size_t>(i, UINT32_MAX)));
+    if (q != PrefixList::kNone) return q;
     return n >= 3 ? n - 3 : 0;
 }
 
@@ -66,10 +67,14 @@ int ReadPesHeader(const unsigned char* p, size_t n, bool& bPts, uint64_t& nPts) 
     return static_cast<int>(i + nLen);
 }
 
-size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink) {
+size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink,
+                          PrefixList* pPrefixes) {
+    PrefixList own;
+    PrefixList& list = pPrefixes != nullptr ? *pPrefixes : own;
+    list.Reset(p, n);
     size_t i = 0;
     while (true) {
-        i = NextPrefix(p, n, i);
+        i = NextPrefix(list, n, i);
         if (i + 4 > n) return bFinal ? n : i;
         const uint8_t code = p[i + 3];
         if (code == kPackStartCode) {
@@ -114,6 +119,7 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
             packet.nStreamId = code;
             packet.nOffset = nBase + static_cast<int64_t>(i);
             packet.nPacketBytes = nLen;
+            packet.pPrefixes = &list;
             const int nData = ReadPesHeader(p + i, nLen, packet.bPts, packet.nPts);
             if (nData >= 0) {
                 packet.pPayload = p + i + nData;
@@ -127,7 +133,10 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
 }
 
 size_t WalkTransportPackets(const unsigned char* p, size_t n, int64_t nBase, unsigned nPacketSize, bool bFinal,
-                            PacketSink& sink) {
+                            PacketSink& sink, PrefixList* pPrefixes) {
+    PrefixList own;
+    PrefixList& list = pPrefixes != nullptr ? *pPrefixes : own;
+    list.Reset(p, n);
     const size_t nSync = nPacketSize == 192 ? 4 : 0;
     size_t i = 0;
     while (i + nPacketSize <= n) {
@@ -158,6 +167,7 @@ size_t WalkTransportPackets(const unsigned char* p, size_t n, int64_t nBase, uns
         packet.bUnitStart = tp.bPayloadStart;
         packet.pPayload = tp.pPayload;
         packet.nPayload = tp.nPayload;
+        packet.pPrefixes = &list;
         if (tp.bPayloadStart) {
             if (tp.nPayload < 6 || !IsPrefix(tp.pPayload)) continue;  // a table section, not a PES packet
             packet.nStreamId = tp.pPayload[3];
