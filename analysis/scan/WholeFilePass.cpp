@@ -9,6 +9,7 @@
 #include "scan/QuickReading.h"
 #include "scan/ScanStreams.h"
 #include "scan/Timestamp.h"
+#include "scan/TransportWalk.h"
 #include "scan/VideoPictures.h"
 
 #include <algorithm>
@@ -249,7 +250,7 @@ struct BlockWalk {
         w.nUsed = w.n;
         if (w.kind == FileKindSystem) w.nUsed = WalkProgramPackets(w.p, w.n, w.nBase, w.bFinal, sink, w.pPrefixes);
         else if (w.kind == FileKindTransport)
-            w.nUsed = WalkTransportPackets(w.p, w.n, w.nBase, w.nPacketSize, w.bFinal, sink, w.pPrefixes);
+            w.nUsed = WalkTransportPacketsWith(w.p, w.n, w.nBase, w.nPacketSize, w.bFinal, sink, *w.pPrefixes);
         else if (!sink.m_v.empty()) {
             StreamCount& c = sink.m_v[0];
             c.nPayloadBytes += static_cast<int64_t>(w.n);
