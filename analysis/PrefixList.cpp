@@ -70,8 +70,7 @@ uint32_t PrefixList::Next(uint32_t i) {
     return m_pv[m_nAt];
 }
 
-PrefixList::Span PrefixList::Within(uint32_t a, uint32_t b) {
-    if (b < a + 4) return {};
+PrefixList::Span PrefixList::WithinScanning(uint32_t a, uint32_t b) {
     From(a);
     const uint32_t nTo = std::min(b - 3, m_nLimit);  // prefixes below it
     while (m_nScanned < nTo) ScanMore();

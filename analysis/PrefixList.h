@@ -30,9 +30,25 @@ public:
         const uint32_t* pPos = nullptr;
         size_t nCount = 0;
     };
-    Span Within(uint32_t a, uint32_t b);
+    Span Within(uint32_t a, uint32_t b) {
+        if (b < a + 4) return {};
+        // The common case, inline: a payload of the chunk listed last, after
+        // the last one asked for.
+        const uint32_t nTo = b - 3;  // prefixes below it
+        if (a >= m_nFrom && nTo <= m_nScanned && (m_nAt == 0 || m_pv[m_nAt - 1] < a)) {
+            const uint32_t* v = m_pv.get();
+            size_t nAt = m_nAt;
+            while (nAt < m_nSize && v[nAt] < a) ++nAt;
+            size_t nEnd = nAt;
+            while (nEnd < m_nSize && v[nEnd] < nTo) ++nEnd;
+            m_nAt = nAt;
+            return {v + nAt, nEnd - nAt};
+        }
+        return WithinScanning(a, b);
+    }
 
 private:
+    Span WithinScanning(uint32_t a, uint32_t b);
     // Makes m_nAt the first entry >= a, with the list complete from a.
     void From(uint32_t a);
     // Lists the next chunk.
