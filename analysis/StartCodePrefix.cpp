@@ -112,7 +112,8 @@ inline __attribute__((always_inline)) uint32_t ListPrefixesVector(const unsigned
         for (; m != 0; m &= m - 1) *o++ = nAt + static_cast<uint32_t>(__builtin_ctzll(m));
     };
     uint32_t i = nFrom;
-    for (; i + 256 + 2 <= n; i += 256) {
+    // A step's loads reach i + 257 and its last position's code byte i + 258.
+    for (; i + 256 + 3 <= n; i += 256) {
         for (uint32_t k = 0; k < 256; k += 64)
             _mm_prefetch(reinterpret_cast<const char*>(b + i + kListAhead + k), _MM_HINT_T0);
         const uint64_t m0 = prefixes64(b + i), m1 = prefixes64(b + i + 64);
@@ -120,11 +121,11 @@ inline __attribute__((always_inline)) uint32_t ListPrefixesVector(const unsigned
         if ((m0 | m1 | m2 | m3) == 0) continue;
         emit(i, m0), emit(i + 64, m1), emit(i + 128, m2), emit(i + 192, m3);
     }
-    for (; i + 64 + 2 <= n; i += 64) emit(i, prefixes64(b + i));
+    for (; i + 64 + 3 <= n; i += 64) emit(i, prefixes64(b + i));
     if (i + 4 > n) return static_cast<uint32_t>(o - pOut);
-    if (n < 64 + 2) return static_cast<uint32_t>(o - pOut) + ListPrefixesPlain(b, i, n, o);
-    const uint32_t nLast = n - (64 + 2);  // i - nLast is 1 to 63; bit 63 is the position n - 3
-    emit(nLast, prefixes64(b + nLast) & (~uint64_t{0} >> 1) & (~uint64_t{0} << (i - nLast)));
+    if (n < 64 + 3) return static_cast<uint32_t>(o - pOut) + ListPrefixesPlain(b, i, n, o);
+    const uint32_t nLast = n - (64 + 3);  // i - nLast is 1 to 63; bit 63 is the position n - 4
+    emit(nLast, prefixes64(b + nLast) & (~uint64_t{0} << (i - nLast)));
     return static_cast<uint32_t>(o - pOut);
 }
 
