@@ -6,6 +6,7 @@
 #include "GuardedCopy.h"
 #include "PrefixList.h"
 #include "scan/AudioFrames.h"
+#include "scan/PageToucher.h"
 #include "scan/QuickReading.h"
 #include "scan/ScanStreams.h"
 #include "scan/Timestamp.h"
@@ -272,6 +273,9 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     const uint64_t nFrom = bPackets ? 0 : static_cast<uint64_t>(std::max<int64_t>(nStart, 0));
     PassSink sink(streams);
     PrefixList prefixes;
+    // The kernel maps each block's pages on a second thread ahead of the
+    // walk (none on one processor); it ends with the pass.
+    PageToucher toucher(kind == FileKindSystem || kind == FileKindTransport);
     // Each block is the kPassBlockBytes from the first byte the last walk
     // left (a packet that the block's end cut), mapped; read into ab only
     // when the file cannot be mapped.
@@ -287,7 +291,9 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
         BlockWalk w{kind, nPacketSize, &sink, &prefixes, nullptr, nWant, static_cast<int64_t>(nAt), nAt + nWant >= nSize, 0};
         if (nWant > 0 && ab.empty()) w.p = file.MapBlock(nAt, nWant);
         if (w.p != nullptr) {
+            toucher.Start(w.p, w.n);
             if (!GuardedRun(w.p, w.n, BlockWalk::Run, &w)) bShrank = true;
+            toucher.Stop();  // before the block is unmapped or mapped anew
         } else {
             if (ab.empty()) ab.resize(kPassBlockBytes);
             file.Seek(static_cast<int64_t>(nAt), CFile::begin);
