@@ -274,8 +274,9 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     PassSink sink(streams);
     PrefixList prefixes;
     // The kernel maps each block's pages on a second thread ahead of the
-    // walk (none on one processor); it ends with the pass.
-    PageToucher toucher(kind == FileKindSystem || kind == FileKindTransport);
+    // walk (none on one processor, nor for a file of one block, where the
+    // walk would be right behind it); it ends with the pass.
+    PageToucher toucher(bPackets && nSize > nFrom + kPassBlockBytes);
     // Each block is the kPassBlockBytes from the first byte the last walk
     // left (a packet that the block's end cut), mapped; read into ab only
     // when the file cannot be mapped.
