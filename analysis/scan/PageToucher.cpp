@@ -34,6 +34,7 @@ PageToucher::PageToucher(bool bWanted) {
 
 PageToucher::~PageToucher() {
     if (!m_thread.joinable()) return;
+    Stop();  // out of the block first, whatever way the pass ended
     m_state.store(kQuit, std::memory_order_release);
     m_state.notify_one();
     m_thread.join();
@@ -82,8 +83,9 @@ void PageToucher::Run() {
         // A page gone (the file shrank) ends the touching; the walk meets
         // the fault itself.
         GuardedRun(m_p, m_n, touch, this);
+        // Done, or stopped meanwhile: Stop waits for the idle state.
         int nTaken = kTaken;
-        if (!m_state.compare_exchange_strong(nTaken, kIdle, std::memory_order_acq_rel))
-            m_state.store(kIdle, std::memory_order_release);  // stopped meanwhile
+        if (!m_state.compare_exchange_strong(nTaken, kIdle, std::memory_order_acq_rel) && nTaken == kStopped)
+            m_state.store(kIdle, std::memory_order_release);
     }
 }
