@@ -14,6 +14,13 @@ int FindPrefixPlain(const unsigned char* b, uint32_t nFrom, uint32_t n) {
     return -1;
 }
 
+uint32_t ListPrefixesPlain(const unsigned char* b, uint32_t nFrom, uint32_t n, uint32_t* pOut) {
+    uint32_t nOut = 0;
+    for (uint32_t p = nFrom; p + 4 <= n; ++p)
+        if (b[p] == 0x00 && b[p + 1] == 0x00 && b[p + 2] == 0x01) pOut[nOut++] = p;
+    return nOut;
+}
+
 #ifdef ORVANE_X86
 // 128 positions a step. For each position p of the step, three loads from p,
 // p + 1 and p + 2 give "zero, zero, one" as three byte masks ANDed together:
@@ -89,7 +96,64 @@ __attribute__((target("avx2"))) int FindPrefixAvx2(const unsigned char* b, uint3
         b, nFrom, n, [](const unsigned char* q) __attribute__((target("avx2"))) { return Prefixes32Avx2(q); });
 }
 
+// The list: 64 positions a mask, four masks a step, one branch a step when
+// the step holds no prefix (most of them). Prefixes64(q) gives the prefixes
+// at q .. q + 63; its loads reach q + 65. The last positions (up to n - 4)
+// come from one step that ends at n, overlapping the positions before, so
+// that no byte past n is read and no byte loop is left.
+constexpr uint32_t kListAhead = 4096;
+
+template <typename Prefixes64>
+inline __attribute__((always_inline)) uint32_t ListPrefixesVector(const unsigned char* b, uint32_t nFrom,
+                                                                  uint32_t n, uint32_t* pOut,
+                                                                  Prefixes64 prefixes64) {
+    uint32_t* o = pOut;
+    const auto emit = [&o](uint32_t nAt, uint64_t m) {
+        for (; m != 0; m &= m - 1) *o++ = nAt + static_cast<uint32_t>(__builtin_ctzll(m));
+    };
+    uint32_t i = nFrom;
+    // A step's loads reach i + 257 and its last position's code byte i + 258.
+    for (; i + 256 + 3 <= n; i += 256) {
+        for (uint32_t k = 0; k < 256; k += 64)
+            _mm_prefetch(reinterpret_cast<const char*>(b + i + kListAhead + k), _MM_HINT_T0);
+        const uint64_t m0 = prefixes64(b + i), m1 = prefixes64(b + i + 64);
+        const uint64_t m2 = prefixes64(b + i + 128), m3 = prefixes64(b + i + 192);
+        if ((m0 | m1 | m2 | m3) == 0) continue;
+        emit(i, m0), emit(i + 64, m1), emit(i + 128, m2), emit(i + 192, m3);
+    }
+    for (; i + 64 + 3 <= n; i += 64) emit(i, prefixes64(b + i));
+    if (i + 4 > n) return static_cast<uint32_t>(o - pOut);
+    if (n < 64 + 3) return static_cast<uint32_t>(o - pOut) + ListPrefixesPlain(b, i, n, o);
+    const uint32_t nLast = n - (64 + 3);  // i - nLast is 1 to 63; bit 63 is the position n - 4
+    emit(nLast, prefixes64(b + nLast) & (~uint64_t{0} << (i - nLast)));
+    return static_cast<uint32_t>(o - pOut);
+}
+
+__attribute__((target("avx2"))) uint32_t ListPrefixesAvx2(const unsigned char* b, uint32_t nFrom, uint32_t n,
+                                                          uint32_t* pOut) {
+    return ListPrefixesVector(b, nFrom, n, pOut, [](const unsigned char* q) __attribute__((target("avx2"))) {
+        return Prefixes32Avx2(q) | static_cast<uint64_t>(Prefixes32Avx2(q + 32)) << 32;
+    });
+}
+
+inline __attribute__((target("avx512f,avx512bw"), always_inline)) uint64_t Prefixes64Avx512(const unsigned char* q) {
+    const __m512i v0 = _mm512_loadu_si512(q);
+    const __m512i v1 = _mm512_loadu_si512(q + 1);
+    const __m512i v2 = _mm512_loadu_si512(q + 2);
+    return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_or_si512(v0, v1), _mm512_setzero_si512()), v2,
+                                       _mm512_set1_epi8(1));
+}
+
+__attribute__((target("avx512f,avx512bw"))) uint32_t ListPrefixesAvx512(const unsigned char* b, uint32_t nFrom,
+                                                                        uint32_t n, uint32_t* pOut) {
+    return ListPrefixesVector(b, nFrom, n, pOut,
+                              [](const unsigned char* q) __attribute__((target("avx512f,avx512bw"))) {
+                                  return Prefixes64Avx512(q);
+                              });
+}
+
 const bool g_bAvx2 = __builtin_cpu_supports("avx2");
+const bool g_bAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
 #endif
 
 }  // namespace
@@ -101,8 +165,23 @@ const PrefixScan kPrefixScans[3] = {
 int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) {
     return g_bAvx2 ? FindPrefixAvx2(b, nFrom, n) : FindPrefixSse2(b, nFrom, n);
 }
+
+const PrefixLister kPrefixListers[3] = {{"plain", ListPrefixesPlain},
+                                        {"avx2", g_bAvx2 ? ListPrefixesAvx2 : nullptr},
+                                        {"avx512bw", g_bAvx512 ? ListPrefixesAvx512 : nullptr}};
+
+uint32_t ListPrefixes(const unsigned char* b, uint32_t nFrom, uint32_t n, uint32_t* pOut) {
+    if (g_bAvx512) return ListPrefixesAvx512(b, nFrom, n, pOut);
+    return g_bAvx2 ? ListPrefixesAvx2(b, nFrom, n, pOut) : ListPrefixesPlain(b, nFrom, n, pOut);
+}
 #else
 const PrefixScan kPrefixScans[3] = {{"plain", FindPrefixPlain}, {"plain", FindPrefixPlain}, {"plain", FindPrefixPlain}};
 
 int FindPrefix(const unsigned char* b, uint32_t nFrom, uint32_t n) { return FindPrefixPlain(b, nFrom, n); }
+
+const PrefixLister kPrefixListers[3] = {{"plain", ListPrefixesPlain}, {"plain", nullptr}, {"plain", nullptr}};
+
+uint32_t ListPrefixes(const unsigned char* b, uint32_t nFrom, uint32_t n, uint32_t* pOut) {
+    return ListPrefixesPlain(b, nFrom, n, pOut);
+}
 #endif

@@ -18,3 +18,18 @@ struct PrefixScan {
     FindPrefixFn pfnFind;
 };
 extern const PrefixScan kPrefixScans[3];
+
+// Every p in [nFrom, n - 3) with 00 00 01 at p (its code byte then lies
+// before n), ascending, written to pOut; returns how many. pOut holds
+// (n - nFrom) / 3 + 1 at least: two prefixes lie three bytes apart at the
+// least. Reads no byte at or past n. The best variant this processor runs.
+uint32_t ListPrefixes(const unsigned char* b, uint32_t nFrom, uint32_t n, uint32_t* pOut);
+
+using ListPrefixesFn = uint32_t (*)(const unsigned char* b, uint32_t nFrom, uint32_t n, uint32_t* pOut);
+struct PrefixLister {
+    const char* pszName;
+    ListPrefixesFn pfnList;
+};
+// Byte by byte, with 32-byte and with 64-byte vectors (null where this
+// processor runs neither).
+extern const PrefixLister kPrefixListers[3];

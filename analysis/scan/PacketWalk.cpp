@@ -2,24 +2,22 @@
 #include "PacketWalk.h"
 
 #include "PackHeader.h"
+#include "PrefixList.h"
 #include "StartCodes.h"
 #include "TransportPacket.h"
 #include "scan/Timestamp.h"
+#include "scan/TransportWalk.h"
+
+#include <algorithm>
 
 namespace {
 
-constexpr size_t kWalkAhead = 8192;
-
-bool IsPrefix(const unsigned char* p) { return p[0] == 0 && p[1] == 0 && p[2] == 1; }
-
-// The next 00 00 01 at or after i, or n - 3 when there is none (the last
-// three bytes may begin one that the next buffer completes).
-size_t NextPrefix(const unsigned char* p, size_t n, size_t i) {
-    while (i + 3 <= n) {
-        if (p[i + 2] > 1) i += 3;
-        else if (p[i + 2] == 1 && p[i + 1] == 0 && p[i] == 0) return i;
-        else ++i;
-    }
+// The next 00 00 01 at or after i with its code byte, or n - 3 when there
+// is none (the last three bytes may begin one that the next buffer
+// completes).
+size_t NextPrefix(PrefixList& list, size_t n, size_t i) {
+    const uint32_t q = list.Next(static_cast<uint32_t>(std::min<size_t>(i, UINT32_MAX)));
+    if (q != PrefixList::kNone) return q;
     return n >= 3 ? n - 3 : 0;
 }
 
@@ -66,10 +64,14 @@ int ReadPesHeader(const unsigned char* p, size_t n, bool& bPts, uint64_t& nPts) 
     return static_cast<int>(i + nLen);
 }
 
-size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink) {
+size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink,
+                          PrefixList* pPrefixes) {
+    PrefixList own;
+    PrefixList& list = pPrefixes != nullptr ? *pPrefixes : own;
+    list.Reset(p, n);
     size_t i = 0;
     while (true) {
-        i = NextPrefix(p, n, i);
+        i = NextPrefix(list, n, i);
         if (i + 4 > n) return bFinal ? n : i;
         const uint8_t code = p[i + 3];
         if (code == kPackStartCode) {
@@ -114,6 +116,7 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
             packet.nStreamId = code;
             packet.nOffset = nBase + static_cast<int64_t>(i);
             packet.nPacketBytes = nLen;
+            packet.pPrefixes = &list;
             const int nData = ReadPesHeader(p + i, nLen, packet.bPts, packet.nPts);
             if (nData >= 0) {
                 packet.pPayload = p + i + nData;
@@ -127,46 +130,7 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
 }
 
 size_t WalkTransportPackets(const unsigned char* p, size_t n, int64_t nBase, unsigned nPacketSize, bool bFinal,
-                            PacketSink& sink) {
-    const size_t nSync = nPacketSize == 192 ? 4 : 0;
-    size_t i = 0;
-    while (i + nPacketSize <= n) {
-        // The bytes a few pages ahead, loaded while this packet is walked:
-        // the processor's own prefetch stops at each page, and the pages of
-        // a mapped file lie anywhere in memory. A prefetch never faults.
-        for (size_t k = 0; k < nPacketSize; k += 64) __builtin_prefetch(p + i + kWalkAhead + k);
-        const unsigned char* q = p + i + nSync;
-        if (q[0] != kTransportSyncByte) {  // lost: the next byte that starts two packets in a row
-            ++i;
-            while (i + nSync < n && p[i + nSync] != kTransportSyncByte) ++i;
-            continue;
-        }
-        TransportPacket tp;
-        const int64_t nOffset = nBase + static_cast<int64_t>(i);
-        i += nPacketSize;
-        if (!ParseTransportPacket(q, tp) || tp.bError) continue;
-        if ((q[3] & 0x20) && q[4] >= 7 && (q[5] & 0x10)) {
-            const uint64_t nPcr = (uint64_t{q[6]} << 25) | (uint64_t{q[7]} << 17) | (uint64_t{q[8]} << 9) |
-                                  (uint64_t{q[9]} << 1) | (q[10] >> 7);
-            sink.OnClock(nOffset, nPcr, tp.nPid);
-        }
-        if (tp.nPayload == 0 || tp.nScrambling != 0 || tp.nPid == kNullPacketPid || tp.nPid < 0x10) continue;
-        WalkedPacket packet;
-        packet.nPid = tp.nPid;
-        packet.nOffset = nOffset;
-        packet.nPacketBytes = nPacketSize;
-        packet.bUnitStart = tp.bPayloadStart;
-        packet.pPayload = tp.pPayload;
-        packet.nPayload = tp.nPayload;
-        if (tp.bPayloadStart) {
-            if (tp.nPayload < 6 || !IsPrefix(tp.pPayload)) continue;  // a table section, not a PES packet
-            packet.nStreamId = tp.pPayload[3];
-            const int nData = ReadPesHeader(tp.pPayload, tp.nPayload, packet.bPts, packet.nPts);
-            if (nData < 0) continue;
-            packet.pPayload += nData;
-            packet.nPayload -= static_cast<size_t>(nData);
-        }
-        sink.OnPacket(packet);
-    }
-    return bFinal ? n : i;
+                            PacketSink& sink, PrefixList* pPrefixes) {
+    PrefixList own;
+    return WalkTransportPacketsWith(p, n, nBase, nPacketSize, bFinal, sink, pPrefixes != nullptr ? *pPrefixes : own);
 }

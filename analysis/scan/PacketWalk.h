@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+class PrefixList;
+
 struct WalkedPacket {
     int nStreamId = -1;     // PES stream_id
     int nSubStreamId = -1;  // private stream 1: the first data byte
@@ -20,6 +22,9 @@ struct WalkedPacket {
     size_t nPayload = 0;
     size_t nPacketBytes = 0;  // the whole packet, headers included
     bool bCut = false;        // the end of the file cut the packet short: no payload given
+    // The start-code prefixes of the buffer the payload lies in, for a sink
+    // that wants those of the payload (PrefixList::Within), or null.
+    PrefixList* pPrefixes = nullptr;
 };
 
 class PacketSink {
@@ -40,14 +45,16 @@ public:
 // which begins at file offset nBase. Returns how many bytes it used up: all
 // of them when bFinal, else up to the first packet not wholly in the buffer
 // (the caller keeps the rest for the next buffer). Bytes that are no packet
-// are passed over to the next start code.
-size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink);
+// are passed over to the next start code. pPrefixes: a list to reuse for
+// the buffer's prefixes (its memory kept from one buffer to the next).
+size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool bFinal, PacketSink& sink,
+                          PrefixList* pPrefixes = nullptr);
 
 // Walks the transport packets of nPacketSize bytes (188, 192 with a time
 // code first, 204) in p[0, n); resynchronises on a lost sync byte. Returns
 // the bytes used up, as above.
 size_t WalkTransportPackets(const unsigned char* p, size_t n, int64_t nBase, unsigned nPacketSize, bool bFinal,
-                            PacketSink& sink);
+                            PacketSink& sink, PrefixList* pPrefixes = nullptr);
 
 // The PES header that p[0, n) begins with (00 00 01, stream_id, length):
 // the offset of its data and the PTS if it has one; -1 when the header is

@@ -18,7 +18,10 @@ void Two(std::string& s, int n) {
 
 }  // namespace
 
-void VideoPictureCounter::Feed(const unsigned char* p, size_t n) {
+// nextPrefix(nFrom) gives the first 00 00 01 at or after nFrom that lies in
+// p[0, n) with its code byte, or -1.
+template <typename NextPrefix>
+inline void VideoPictureCounter::FeedWith(const unsigned char* p, size_t n, NextPrefix nextPrefix) {
     if (n == 0) return;
     if (m_bPending) {
         const size_t nTake = std::min(n, kHeaderBytes - m_nHeader);
@@ -30,12 +33,10 @@ void VideoPictureCounter::Feed(const unsigned char* p, size_t n) {
     // A prefix that began in the previous feed.
     if (p[0] == 1 && (m_nLast & 0xFFFF) == 0) StartAt(p, n, 1);
     if (n > 1 && p[1] == 1 && p[0] == 0 && (m_nLast & 0xFF) == 0) StartAt(p, n, 2);
-    // 00 00 01 wholly in this feed, found by the vector prefix scan (a feed
-    // is one block of the pass at most, so its offsets fit 32 bits); the
-    // scan wants the code byte too, so a prefix that ends the feed is
-    // looked at apart.
-    const auto n32 = static_cast<uint32_t>(n);
-    for (int k; (k = FindPrefix(p, nFrom, n32)) >= 0;) {
+    // 00 00 01 wholly in this feed (a feed is one block of the pass at
+    // most, so its offsets fit 32 bits); the scan wants the code byte too,
+    // so a prefix that ends the feed is looked at apart.
+    for (int k; (k = nextPrefix(nFrom)) >= 0;) {
         nFrom = static_cast<uint32_t>(k) + 3;
         // Slices, most of the codes, count for nothing but the end of a
         // header cut short before them.
@@ -48,6 +49,18 @@ void VideoPictureCounter::Feed(const unsigned char* p, size_t n) {
     if (n >= 3 && p[n - 1] == 1 && p[n - 2] == 0 && p[n - 3] == 0) StartAt(p, n, n);
     m_nLast = n >= 2 ? (uint32_t{p[n - 2]} << 8) | p[n - 1] : ((m_nLast << 8) | p[0]) & 0xFFFF;
     m_nBytes += static_cast<int64_t>(n);
+}
+
+void VideoPictureCounter::Feed(const unsigned char* p, size_t n) {
+    const auto n32 = static_cast<uint32_t>(n);
+    FeedWith(p, n, [p, n32](uint32_t nFrom) { return FindPrefix(p, nFrom, n32); });
+}
+
+void VideoPictureCounter::Feed(const unsigned char* p, size_t n, const uint32_t* pPos, size_t nPos, uint32_t nBase) {
+    // Two prefixes lie three bytes apart at the least, so each listed one
+    // is at or after the nFrom the loop asks from.
+    const uint32_t* pEnd = pPos + nPos;
+    FeedWith(p, n, [&pPos, pEnd, nBase](uint32_t) { return pPos < pEnd ? static_cast<int>(*pPos++ - nBase) : -1; });
 }
 
 void VideoPictureCounter::StartAt(const unsigned char* p, size_t n, size_t nCode) {

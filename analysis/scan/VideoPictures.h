@@ -18,6 +18,9 @@
 class VideoPictureCounter {
 public:
     void Feed(const unsigned char* p, size_t n);
+    // The same with the prefixes of p[0, n) found already: at pPos[k] - nBase,
+    // ascending, every 00 00 01 that lies in p[0, n) with its code byte.
+    void Feed(const unsigned char* p, size_t n, const uint32_t* pPos, size_t nPos, uint32_t nBase);
     // The end of the stream; bCut: the stream was cut short, so that the
     // last picture is not whole and is not counted.
     void Finish(bool bCut = false);
@@ -47,6 +50,8 @@ public:
     const std::vector<RatePoint>& SecondRates() const { return m_seconds; }
 
 private:
+    template <typename NextPrefix>
+    void FeedWith(const unsigned char* p, size_t n, NextPrefix nextPrefix);
     void StartAt(const unsigned char* p, size_t n, size_t nCode);
     void Flush();
     // The code byte and the bytes behind it (zero where the next start code

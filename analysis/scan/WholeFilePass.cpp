@@ -4,10 +4,13 @@
 #include "CFile.h"
 #include "CdxaSectors.h"
 #include "GuardedCopy.h"
+#include "PrefixList.h"
 #include "scan/AudioFrames.h"
+#include "scan/PageToucher.h"
 #include "scan/QuickReading.h"
 #include "scan/ScanStreams.h"
 #include "scan/Timestamp.h"
+#include "scan/TransportWalk.h"
 #include "scan/VideoPictures.h"
 
 #include <algorithm>
@@ -80,7 +83,13 @@ public:
         if (c.audio) c.audio->Feed(packet.pPayload, packet.nPayload);
         if (c.video) {
             c.video->SetFileOffset(packet.nOffset);
-            c.video->Feed(packet.pPayload, packet.nPayload);
+            if (PrefixList* pList = packet.pPrefixes) {
+                const auto nAt = static_cast<uint32_t>(packet.pPayload - pList->Data());
+                const PrefixList::Span s = pList->Within(nAt, nAt + static_cast<uint32_t>(packet.nPayload));
+                c.video->Feed(packet.pPayload, packet.nPayload, s.pPos, s.nCount, nAt);
+            } else {
+                c.video->Feed(packet.pPayload, packet.nPayload);
+            }
         }
     }
     void OnClock(int64_t, uint64_t, int) override {}
@@ -229,6 +238,7 @@ struct BlockWalk {
     FileKind kind;
     unsigned nPacketSize;
     PassSink* pSink;
+    PrefixList* pPrefixes;
     const unsigned char* p;
     size_t n;
     int64_t nBase;
@@ -239,9 +249,9 @@ struct BlockWalk {
         auto& w = *static_cast<BlockWalk*>(pContext);
         PassSink& sink = *w.pSink;
         w.nUsed = w.n;
-        if (w.kind == FileKindSystem) w.nUsed = WalkProgramPackets(w.p, w.n, w.nBase, w.bFinal, sink);
+        if (w.kind == FileKindSystem) w.nUsed = WalkProgramPackets(w.p, w.n, w.nBase, w.bFinal, sink, w.pPrefixes);
         else if (w.kind == FileKindTransport)
-            w.nUsed = WalkTransportPackets(w.p, w.n, w.nBase, w.nPacketSize, w.bFinal, sink);
+            w.nUsed = WalkTransportPacketsWith(w.p, w.n, w.nBase, w.nPacketSize, w.bFinal, sink, *w.pPrefixes);
         else if (!sink.m_v.empty()) {
             StreamCount& c = sink.m_v[0];
             c.nPayloadBytes += static_cast<int64_t>(w.n);
@@ -262,6 +272,11 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     if (kind == FileKindTransport && nPacketSize == 0) return false;
     const uint64_t nFrom = bPackets ? 0 : static_cast<uint64_t>(std::max<int64_t>(nStart, 0));
     PassSink sink(streams);
+    PrefixList prefixes;
+    // The kernel maps each block's pages on a second thread ahead of the
+    // walk (none on one processor, nor for a file of one block, where the
+    // walk would be right behind it); it ends with the pass.
+    PageToucher toucher(bPackets && nSize > nFrom + kPassBlockBytes);
     // Each block is the kPassBlockBytes from the first byte the last walk
     // left (a packet that the block's end cut), mapped; read into ab only
     // when the file cannot be mapped.
@@ -274,10 +289,12 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
             return false;
         }
         const auto nWant = static_cast<uint32_t>(std::min<uint64_t>(kPassBlockBytes, nAt < nSize ? nSize - nAt : 0));
-        BlockWalk w{kind, nPacketSize, &sink, nullptr, nWant, static_cast<int64_t>(nAt), nAt + nWant >= nSize, 0};
+        BlockWalk w{kind, nPacketSize, &sink, &prefixes, nullptr, nWant, static_cast<int64_t>(nAt), nAt + nWant >= nSize, 0};
         if (nWant > 0 && ab.empty()) w.p = file.MapBlock(nAt, nWant);
         if (w.p != nullptr) {
+            toucher.Start(w.p, w.n);
             if (!GuardedRun(w.p, w.n, BlockWalk::Run, &w)) bShrank = true;
+            toucher.Stop();  // before the block is unmapped or mapped anew
         } else {
             if (ab.empty()) ab.resize(kPassBlockBytes);
             file.Seek(static_cast<int64_t>(nAt), CFile::begin);

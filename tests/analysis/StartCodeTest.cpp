@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StartCode.h"
 #include "CFile.h"
+#include "PrefixList.h"
 #include "StartCodePrefix.h"
 #include "TestFiles.h"
 
@@ -244,6 +245,90 @@ TEST(StartCode, EveryPrefixScanFindsWhatThePlainOneFinds) {
                 if (scan.pfnFind == nullptr) continue;
                 ASSERT_EQ(scan.pfnFind(bytes.data(), nFrom, n), nWant) << scan.pszName << " " << nBuffer << "/" << nFrom;
             }
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Buffers of a few prefix-rich kinds: the alphabet above, runs of zeros
+// with prefixes in them (00 00 01 00 00 01 ...: prefixes three bytes
+// apart, the most a buffer holds), and one prefix at the very end.
+std::vector<Bytes> PrefixBuffers(std::mt19937& rng, int nCount, size_t nMaxSize) {
+    const unsigned char kAlphabet[] = {0x00, 0x00, 0x00, 0x01, 0x01, 0xAA};
+    std::vector<Bytes> buffers;
+    for (int nBuffer = 0; nBuffer < nCount; ++nBuffer) {
+        Bytes bytes(rng() % nMaxSize);
+        if (nBuffer % 3 == 0) {
+            for (auto& b : bytes) b = kAlphabet[rng() % 6];
+        } else if (nBuffer % 3 == 1) {
+            for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = i % 3 == 2 ? 0x01 : 0x00;
+        } else if (bytes.size() >= 4) {
+            std::fill(bytes.begin(), bytes.end(), 0xFF);
+            bytes[bytes.size() - 4] = bytes[bytes.size() - 3] = 0x00;
+            bytes[bytes.size() - 2] = 0x01;
+        }
+        buffers.push_back(std::move(bytes));
+    }
+    return buffers;
+}
+
+std::vector<uint32_t> PlainPrefixes(const Bytes& bytes, uint32_t nFrom, uint32_t n) {
+    std::vector<uint32_t> v;
+    for (int k = kPrefixScans[0].pfnFind(bytes.data(), nFrom, n); k >= 0;
+         k = kPrefixScans[0].pfnFind(bytes.data(), static_cast<uint32_t>(k) + 1, n))
+        v.push_back(static_cast<uint32_t>(k));
+    return v;
+}
+
+// Every lister this processor runs lists what the plain scan finds one by
+// one, from several starting points and up to several ends, around the
+// vector steps (64 and 256 bytes) and the last step that ends at n.
+TEST(StartCode, EveryPrefixListerListsWhatThePlainScanFinds) {
+    std::mt19937 rng(5);
+    for (const Bytes& bytes : PrefixBuffers(rng, 300, 900)) {
+        const auto nSize = static_cast<uint32_t>(bytes.size());
+        for (uint32_t nFrom : {0u, 1u, 2u, 63u, 64u, 65u, 300u}) {
+            for (uint32_t n : {nSize, nSize > 70 ? nSize - 70 : 0u, nSize > 1 ? nSize - 1 : 0u}) {
+                if (nFrom > n) continue;
+                const std::vector<uint32_t> want = PlainPrefixes(bytes, nFrom, n);
+                for (const PrefixLister& lister : kPrefixListers) {
+                    if (lister.pfnList == nullptr) continue;
+                    std::vector<uint32_t> got((n - nFrom) / 3 + 1);
+                    got.resize(lister.pfnList(bytes.data(), nFrom, n, got.data()));
+                    ASSERT_EQ(got, want) << lister.pszName << " size " << nSize << " from " << nFrom << " to " << n;
+                }
+            }
+        }
+    }
+}
+
+// The list a few KiB at a time, asked as the walks ask: forward with gaps
+// (packets passed over), spans of payloads across the chunks' edges, and
+// now and then a query that goes back; against the plain scan.
+TEST(StartCode, PrefixListAnswersAsThePlainScan) {
+    std::mt19937 rng(9);
+    PrefixList list;
+    for (const Bytes& bytes : PrefixBuffers(rng, 30, 40000)) {
+        const auto n = static_cast<uint32_t>(bytes.size());
+        const std::vector<uint32_t> all = PlainPrefixes(bytes, 0, n);
+        list.Reset(bytes.data(), bytes.size());
+        uint32_t i = 0;
+        for (int nStep = 0; i < n + 8 && nStep < 400; ++nStep) {
+            const uint32_t nWant = [&] {
+                const auto it = std::lower_bound(all.begin(), all.end(), i);
+                return it == all.end() ? PrefixList::kNone : *it;
+            }();
+            ASSERT_EQ(list.Next(i), nWant) << "size " << n << " at " << i;
+            const uint32_t a = i + static_cast<uint32_t>(rng() % 16), b = a + static_cast<uint32_t>(rng() % 6000);
+            const PrefixList::Span s = list.Within(a, b);
+            std::vector<uint32_t> want;
+            for (const uint32_t q : all)
+                if (q >= a && q + 4 <= b) want.push_back(q);
+            ASSERT_EQ(std::vector<uint32_t>(s.pPos, s.pPos + s.nCount), want) << "size " << n << " in " << a << ".." << b;
+            i = rng() % 8 == 0 && i > 3000 ? i - 3000 : b + static_cast<uint32_t>(rng() % 3000);
         }
     }
 }
