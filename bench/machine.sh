@@ -24,3 +24,22 @@ warn_if_busy() {
 # one short round, on small files, so that CI sees each benchmark run; its
 # figures mean nothing and are not kept. bench_quick tells whether it is on.
 bench_quick() { [ "${ORVANE_BENCH_QUICK:-0}" = 1 ]; }
+
+# Brings FILE into the page cache before it is measured. ORVANE_PAGE_CACHE=
+# large or small first puts it there in large or in 4 KiB folios
+# (bench/page_cache.py), which changes what reading it costs by up to three
+# times; unset, the file stays as the machine holds it. page_cache_line says
+# which, for the tables.
+warm_file() {
+    case "${ORVANE_PAGE_CACHE:-}" in
+    large | small) python3 "$(dirname "${BASH_SOURCE[0]}")/page_cache.py" "$ORVANE_PAGE_CACHE" "$@" ;;
+    esac
+    cat "$@" >/dev/null
+}
+page_cache_line() {
+    case "${ORVANE_PAGE_CACHE:-}" in
+    large) echo "each file read into the page cache in order just before it is measured (large folios)" ;;
+    small) echo "each file read into the page cache a page at a time just before it is measured (4 KiB folios)" ;;
+    *) echo "each file in the page cache as the machine held it" ;;
+    esac
+}

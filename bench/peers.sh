@@ -109,14 +109,14 @@ if bench_quick; then big=$work mib=8 size="8 MiB"; fi
 python3 bench/big_files.py --mib "$mib" "$big"
 echo "## (b) start-code search over $size without a further start code (median of $((big_rounds * big_runs)) runs, ms)"
 echo
-echo "$(machine_line)."
+echo "$(machine_line); $(page_cache_line)."
 echo
 echo "Target: orvane-info and the search driver at or below 0.85 times cat."
 echo
 echo "| file | program | one core | cat, one core | ratio | unpinned | cat, unpinned | ratio |"
 echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for f in random.m1v zeros.m1v system-gap.mpg; do
-    cat "$big/$f" >/dev/null  # into the page cache
+    warm_file "$big/$f"  # into the page cache
     rm -f "$work"/big-*.json "$work"/drv-*.json "$work"/cat-*.json "$work"/free*.json
     for _ in $(seq "$big_rounds"); do
         time_cmd big "$big_runs" "$info" "$big/$f"; time_cmd drv "$big_runs" "$driver" "$big/$f"

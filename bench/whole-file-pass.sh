@@ -58,13 +58,13 @@ big ts-clip.ts "ts-$tag.ts"
 warn_if_busy
 echo "## The whole-file pass against cat on $size (warm page cache, median of $runs runs, s)"
 echo
-echo "$(machine_line)."
+echo "$(machine_line); $(page_cache_line)."
 echo
 echo "| file | size | cat | orvane-info --count | / cat | peak memory | ffprobe -count_frames | mediainfo |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|"
 for f in "dvd-$tag.mpg" "ts-$tag.ts"; do
     p=$dir/$f
-    cat "$p" >/dev/null
+    warm_file "$p"
     json=$(mktemp)
     hyperfine -N --style none --warmup "$warmup" --runs "$runs" --export-json "$json" \
         -- "cat $p" "$info --count $p" >/dev/null 2>&1
@@ -89,6 +89,7 @@ echo
 echo "| file | --count | --check dvd | / --count |"
 echo "|---|---:|---:|---:|"
 p=$dir/dvd-$tag.mpg
+warm_file "$p"
 json=$(mktemp)
 hyperfine -N -i --style none --warmup "$warmup" --runs "$runs" --export-json "$json" \
     -- "$info --count $p" "$info --check dvd $p" >/dev/null 2>&1
