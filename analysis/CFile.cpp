@@ -2,6 +2,7 @@
 #include "CFile.h"
 
 #include "GuardedCopy.h"
+#include "Processors.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,7 +13,6 @@
 #include <ctime>
 #include <fcntl.h>
 #include <mutex>
-#include <sched.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -129,14 +129,14 @@ constexpr size_t kBlockTouch = ORVANE_CFILE_BLOCK_TOUCH;
 
 // Nanoseconds of this thread's processor time: what the kernel does on
 // its behalf included, what other threads do while it waits not.
-uint64_t ThreadNanoseconds() {
+[[maybe_unused]] uint64_t ThreadNanoseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
 }
 
 // Whether the page cache holds every page of the mapping at p.
-bool InPageCache(const void* p, size_t nLen) {
+[[maybe_unused]] bool InPageCache(const void* p, size_t nLen) {
     const auto nFrom = reinterpret_cast<uintptr_t>(p) & ~(kPage - 1);
     const size_t nPages = (reinterpret_cast<uintptr_t>(p) + nLen - nFrom + kPage - 1) / kPage;
     std::vector<unsigned char> v(nPages);
@@ -151,14 +151,6 @@ bool InPageCache(const void* p, size_t nLen) {
 // up to 4 % faster; 3 to 7 us in 2 MiB folios, the mapping twice as fast.
 constexpr uint64_t kCostlyFaultsPerMiB = 40000;
 constexpr unsigned kProbes = 2;  // windows timed
-
-// Whether this thread may run on more than one processor: a second thread
-// on the same one would only take turns with it.
-bool MoreThanOneProcessor() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) != 0 || CPU_COUNT(&set) > 1;
-}
 
 // Where a refill for position nAt starts: the page boundary one page below
 // nAt's page. Buffer and mapping start on a page too, so a refill's file

@@ -2,8 +2,7 @@
 #include "PageToucher.h"
 
 #include "GuardedCopy.h"
-
-#include <sched.h>
+#include "Processors.h"
 
 namespace {
 
@@ -11,12 +10,6 @@ void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_ia32_pause();
 #endif
-}
-
-bool MoreThanOneProcessor() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
 }
 
 // A fault maps the pages around the one touched that are in the page cache,
