@@ -3,7 +3,10 @@
 
 #include "LoadedFunctions.h"
 
+#include <QColor>
 #include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 #include <clocale>
@@ -39,6 +42,23 @@ void FontListAhead::Run() {
     if (m_bCancelled) return;
     lock.unlock();
     QFontDatabase::families();
+    StartPaintThreads();
+}
+
+void FontListAhead::StartPaintThreads() {
+    // Qt's raster engine splits a large fill into bands of 64 lines, each
+    // drawn by a thread of Qt's own pool for painting, which starts its
+    // threads the first time a fill is split. Left to the window's first
+    // paint, the paint starts them one by one and waits for each to begin;
+    // a fill split as many times as the pool has threads starts them here,
+    // while the sheet is still being built, and the paint finds them ready.
+    // The pool keeps an idle thread for half a minute.
+    QImage image(kPaintThreadsWidth, kPaintThreadsHeight, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    // Translucent: an opaque fill of a rectangle is not split.
+    painter.setBrush(QColor(0, 0, 0, 128));
+    painter.drawRect(image.rect());
 }
 
 void FontListAhead::ApplicationMade() {

@@ -3,7 +3,8 @@
 // the largest single part of the work before the first paint, and the first
 // text measured waits for it. It is done on a thread of its own while the Qt
 // application connects to the display and the sheet is built, so that the
-// first text finds it ready.
+// first text finds it ready. The same thread then starts the threads Qt
+// paints large fills with, which the first paint would otherwise wait for.
 #pragma once
 
 #include <condition_variable>
@@ -32,7 +33,14 @@ public:
     void Join();
 
 private:
+    // Bands of 64 lines, as many as the first paint's fills are split into
+    // (the sheet's window is a little over five bands high; the pool holds
+    // up to half the processors' threads).
+    static constexpr int kPaintThreadsWidth = 16;
+    static constexpr int kPaintThreadsHeight = 6 * 64;
+
     void Run();
+    static void StartPaintThreads();
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
