@@ -4,7 +4,8 @@
 #include "AudioHeader.h"
 #include "CFile.h"
 
-#include <vector>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -41,9 +42,16 @@ int64_t FindAudioFramePair(CFile& file, int64_t nFrom, uint32_t nLimit) {
     // The longest frame (Layer I or II at 448 or 384 kbit/s, 8 kHz, padded)
     // is under 8 KiB: the second header of a pair lies within that of the first.
     constexpr uint32_t kMaxFrame = 8 * 1024;
-    std::vector<unsigned char> v(static_cast<size_t>(nLimit) + kMaxFrame + 4);
+    // No more than the file holds from nFrom, and not zeroed: behind a tag
+    // whose size is wrong the search reaches a MiB, which a short file
+    // would otherwise pay for in full.
+    const uint64_t nLength = file.GetLength();
+    const uint64_t nLeft = nFrom >= 0 && static_cast<uint64_t>(nFrom) < nLength ? nLength - static_cast<uint64_t>(nFrom) : 0;
+    const auto nSize = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{nLimit} + kMaxFrame + 4, nLeft));
+    if (nSize < 4) return -1;
+    const auto v = std::make_unique_for_overwrite<unsigned char[]>(nSize);
     file.Seek(nFrom, CFile::begin);
-    const uint32_t n = file.Read(v.data(), static_cast<uint32_t>(v.size()));
+    const uint32_t n = file.Read(v.get(), nSize);
     for (uint32_t i = 0; i < nLimit && i + 4 <= n; ++i) {
         if (v[i] != 0xFF) continue;
         const unsigned nLength = AudioFrameLength(&v[i]);
