@@ -7,6 +7,7 @@
 #include "scan/Timestamp.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,9 +66,11 @@ private:
 };
 
 void WalkEnd(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nFrom, uint64_t nBytes, EndSink& sink) {
-    std::vector<unsigned char> ab(static_cast<size_t>(nBytes));
+    // Not zeroed: only the bytes read are walked, and zeroing the two ends'
+    // 4 MiB each cost about as much as reading them.
+    const auto ab = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(nBytes));
     file.Seek(static_cast<int64_t>(nFrom), CFile::begin);
-    const uint32_t n = file.ReadThrough(ab.data(), static_cast<uint32_t>(ab.size()));
+    const uint32_t n = file.ReadThrough(ab.get(), static_cast<uint32_t>(nBytes));
     if (kind == FileKindTransport) {
         // The first packet start at the end: a sync byte that two more follow.
         size_t i = 0;
@@ -76,9 +79,9 @@ void WalkEnd(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nFrom, u
             while (i + nSync + 2 * nPacketSize < n &&
                    !(ab[i + nSync] == 0x47 && ab[i + nSync + nPacketSize] == 0x47 && ab[i + nSync + 2 * nPacketSize] == 0x47))
                 ++i;
-        WalkTransportPackets(ab.data() + i, n - i, static_cast<int64_t>(nFrom + i), nPacketSize, true, sink);
+        WalkTransportPackets(ab.get() + i, n - i, static_cast<int64_t>(nFrom + i), nPacketSize, true, sink);
     } else {
-        WalkProgramPackets(ab.data(), n, static_cast<int64_t>(nFrom), true, sink);
+        WalkProgramPackets(ab.get(), n, static_cast<int64_t>(nFrom), true, sink);
     }
 }
 
