@@ -2,6 +2,7 @@
 #include "QuickReading.h"
 
 #include "CFile.h"
+#include "GuardedCopy.h"
 #include "scan/AudioFrames.h"
 #include "scan/ScanStreams.h"
 #include "scan/Timestamp.h"
@@ -65,24 +66,51 @@ private:
     int m_nClockPid = -2;
 };
 
-void WalkEnd(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nFrom, uint64_t nBytes, EndSink& sink) {
-    // Not zeroed: only the bytes read are walked, and zeroing the two ends'
-    // 4 MiB each cost about as much as reading them.
-    const auto ab = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(nBytes));
-    file.Seek(static_cast<int64_t>(nFrom), CFile::begin);
-    const uint32_t n = file.ReadThrough(ab.get(), static_cast<uint32_t>(nBytes));
+// The packets of one end, p[0, n) from file offset nFrom.
+void WalkEndBytes(FileKind kind, unsigned nPacketSize, const unsigned char* p, size_t n, uint64_t nFrom,
+                  EndSink& sink) {
     if (kind == FileKindTransport) {
         // The first packet start at the end: a sync byte that two more follow.
         size_t i = 0;
         const size_t nSync = nPacketSize == 192 ? 4 : 0;
         if (nFrom > 0)
             while (i + nSync + 2 * nPacketSize < n &&
-                   !(ab[i + nSync] == 0x47 && ab[i + nSync + nPacketSize] == 0x47 && ab[i + nSync + 2 * nPacketSize] == 0x47))
+                   !(p[i + nSync] == 0x47 && p[i + nSync + nPacketSize] == 0x47 && p[i + nSync + 2 * nPacketSize] == 0x47))
                 ++i;
-        WalkTransportPackets(ab.get() + i, n - i, static_cast<int64_t>(nFrom + i), nPacketSize, true, sink);
+        WalkTransportPackets(p + i, n - i, static_cast<int64_t>(nFrom + i), nPacketSize, true, sink);
     } else {
-        WalkProgramPackets(ab.get(), n, static_cast<int64_t>(nFrom), true, sink);
+        WalkProgramPackets(p, n, static_cast<int64_t>(nFrom), true, sink);
     }
+}
+
+struct EndWalk {
+    FileKind kind;
+    unsigned nPacketSize;
+    const unsigned char* p;
+    size_t n;
+    uint64_t nFrom;
+    EndSink* pSink;
+    static void Run(void* pContext) {
+        const auto& w = *static_cast<EndWalk*>(pContext);
+        WalkEndBytes(w.kind, w.nPacketSize, w.p, w.n, w.nFrom, *w.pSink);
+    }
+};
+
+void WalkEnd(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nFrom, uint64_t nBytes, EndSink& sink) {
+    // Through a mapping of its own where the file can be mapped: neither a
+    // copy nor fresh pages to fault in. A file cut meanwhile faults past its
+    // new end, under the guard: its end gives the stamps read up to there.
+    if (const unsigned char* p = file.MapBlock(nFrom, static_cast<uint32_t>(nBytes))) {
+        EndWalk w{kind, nPacketSize, p, static_cast<size_t>(nBytes), nFrom, &sink};
+        GuardedRun(p, w.n, EndWalk::Run, &w);
+        file.UnmapBlock();
+        return;
+    }
+    // Not zeroed: only the bytes read are walked.
+    const auto ab = std::make_unique_for_overwrite<unsigned char[]>(static_cast<size_t>(nBytes));
+    file.Seek(static_cast<int64_t>(nFrom), CFile::begin);
+    const uint32_t n = file.ReadThrough(ab.get(), static_cast<uint32_t>(nBytes));
+    WalkEndBytes(kind, nPacketSize, ab.get(), n, nFrom, sink);
 }
 
 void ReadTimestamps(CFile& file, FileKind kind, uint64_t nSize, FileStreams& streams) {
