@@ -25,34 +25,23 @@ size_t WalkTransportPacketsWith(const unsigned char* p, size_t n, int64_t nBase,
             while (i + nSync < n && p[i + nSync] != kTransportSyncByte) ++i;
             continue;
         }
+        TransportPacket tp;
         const int64_t nOffset = nBase + static_cast<int64_t>(i);
         i += nPacketSize;
-        // The header as ParseTransportPacket reads it: a damaged packet, the
-        // reserved control value or an adaptation field past the packet
-        // gives nothing.
-        const unsigned nControl = (q[3] >> 4) & 3;
-        if ((q[1] & 0x80) || nControl == 0) continue;
-        unsigned nStart = 4;
-        if (nControl & 2) {
-            nStart = 5u + q[4];
-            if (nStart > kTransportPacketBytes) continue;
-        }
-        const int nPid = ((q[1] & 0x1F) << 8) | q[2];
+        if (!ParseTransportPacket(q, tp) || tp.bError) continue;
         if ((q[3] & 0x20) && q[4] >= 7 && (q[5] & 0x10)) {
             const uint64_t nPcr = (uint64_t{q[6]} << 25) | (uint64_t{q[7]} << 17) | (uint64_t{q[8]} << 9) |
                                   (uint64_t{q[9]} << 1) | (q[10] >> 7);
-            sink.OnClock(nOffset, nPcr, nPid);
+            sink.OnClock(nOffset, nPcr, tp.nPid);
         }
-        if (!(nControl & 1) || nStart >= kTransportPacketBytes || (q[3] >> 6) != 0 || nPid == kNullPacketPid ||
-            nPid < 0x10)
-            continue;
+        if (tp.nPayload == 0 || tp.nScrambling != 0 || tp.nPid == kNullPacketPid || tp.nPid < 0x10) continue;
         WalkedPacket packet;
-        packet.nPid = nPid;
+        packet.nPid = tp.nPid;
         packet.nOffset = nOffset;
         packet.nPacketBytes = nPacketSize;
-        packet.bUnitStart = (q[1] & 0x40) != 0;
-        packet.pPayload = q + nStart;
-        packet.nPayload = kTransportPacketBytes - nStart;
+        packet.bUnitStart = tp.bPayloadStart;
+        packet.pPayload = tp.pPayload;
+        packet.nPayload = tp.nPayload;
         packet.pPrefixes = &list;
         if (packet.bUnitStart) {
             const unsigned char* r = packet.pPayload;
