@@ -456,11 +456,7 @@ uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
 
 const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     if (m_fd < 0 || nCount == 0) return nullptr;
-    if (m_pWindow != nullptr || m_nWindowEnd != 0) {
-        Unmap();  // the window of View and Read: one at a time keeps the resident size small
-        if (m_pAhead) m_pAhead->Drop();
-        m_nWindowEnd = 0;
-    }
+    ReleaseWindow();  // one mapping at a time keeps the resident size small
     if (m_bRefuseBlocks) {
         UnmapBlock();
         return nullptr;
@@ -540,6 +536,41 @@ const unsigned char* CFile::MapBlock(uint64_t nAt, uint32_t nCount) {
     (void)bOnward;
 #endif
     return static_cast<const unsigned char*>(p) + (nAt - nStart);
+}
+
+void CFile::ReleaseWindow() {
+    if (m_pWindow != nullptr || m_nWindowEnd != 0) {
+        Unmap();
+        if (m_pAhead) m_pAhead->Drop();
+        m_nWindowEnd = 0;
+    }
+}
+
+void CFile::ReleaseMappings() {
+    ReleaseWindow();
+    UnmapBlock();
+}
+
+const unsigned char* CFile::MapRegion(uint64_t nStart, size_t nLen) const {
+    if (m_fd < 0 || nLen == 0 || nStart % kPage != 0) return nullptr;
+    return static_cast<const unsigned char*>(MapFileRange(m_fd, nStart, nLen, nStart % kAlign == 0));
+}
+
+void CFile::UnmapRegion(const unsigned char* p, size_t nLen) {
+    if (p != nullptr) munmap(const_cast<unsigned char*>(p), nLen);
+}
+
+size_t CFile::ReadAt(void* pBuf, size_t nCount, uint64_t nAt) const {
+    if (m_fd < 0) return 0;
+    auto* pOut = static_cast<unsigned char*>(pBuf);
+    size_t nDone = 0;
+    while (nDone < nCount) {
+        const ssize_t n = ::pread(m_fd, pOut + nDone, nCount - nDone, static_cast<off_t>(nAt + nDone));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        nDone += static_cast<size_t>(n);
+    }
+    return nDone;
 }
 
 void CFile::UnmapBlock() {

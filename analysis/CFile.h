@@ -80,6 +80,20 @@ public:
     // may have shrunk since, and a page past its new end faults.
     const unsigned char* MapBlock(uint64_t nAt, uint32_t nCount);
     void UnmapBlock();
+    // For a reader on a thread of its own: [nStart, nStart + nLen) mapped
+    // read-only apart from everything above, nStart a multiple of the page
+    // size; where it is a multiple of 2 MiB too (and nLen at least
+    // that), so is the mapping's address, and the page cache's large folios
+    // are mapped one entry each. Null when it cannot be mapped. Read under
+    // GuardedRun, unmapped with UnmapRegion. Safe beside any call on another
+    // thread, as is ReadAt: up to nCount bytes at nAt, fewer only at the end
+    // of the file or on an error.
+    const unsigned char* MapRegion(uint64_t nStart, size_t nLen) const;
+    // Unmaps the window of View and Read and MapBlock's block, for a reader
+    // that maps regions of its own: the resident size stays that of those.
+    void ReleaseMappings();
+    static void UnmapRegion(const unsigned char* p, size_t nLen);
+    size_t ReadAt(void* pBuf, size_t nCount, uint64_t nAt) const;
 
     // Moves the position and returns it. Offsets are 64-bit; a move before the
     // start stops at 0. Positions past the end are allowed: reads there
@@ -128,6 +142,7 @@ private:
     void StartMapAhead();
     bool MapWindow(uint64_t nAt);
     void Unmap();
+    void ReleaseWindow();  // the window of View and Read, and the one mapped ahead for it
     bool FillBuffer(uint64_t nAt);
 
     int m_fd = -1;

@@ -19,14 +19,14 @@ constexpr uint32_t kChunk = 4096;
 void PrefixList::Reset(const unsigned char* p, size_t n) {
     m_p = p;
     m_nLimit = n >= 3 ? static_cast<uint32_t>(n - 3) : 0;
-    m_nSize = m_nAt = 0;
+    m_nSize = m_nAt = m_nPrefetched = 0;
     m_nFrom = m_nScanned = 0;
 }
 
 void PrefixList::From(uint32_t a) {
     const uint32_t* v = m_pv.get();
     if (a < m_nFrom || a > m_nScanned) {  // outside what is listed: a new list from a
-        m_nSize = m_nAt = 0;
+        m_nSize = m_nAt = m_nPrefetched = 0;
         m_nFrom = m_nScanned = std::min(a, m_nLimit);
         return;
     }
@@ -44,6 +44,7 @@ void PrefixList::ScanMore() {
         m_nFrom = m_pv[m_nAt - 1] + 1;
         std::memmove(m_pv.get(), m_pv.get() + m_nAt, (m_nSize - m_nAt) * sizeof(uint32_t));
         m_nSize -= m_nAt;
+        m_nPrefetched = m_nPrefetched > m_nAt ? m_nPrefetched - m_nAt : 0;
         m_nAt = 0;
     }
     const uint32_t nTo = m_nLimit - m_nScanned > kChunk ? m_nScanned + kChunk : m_nLimit;
@@ -61,12 +62,18 @@ void PrefixList::ScanMore() {
     m_nScanned = nTo;
 }
 
+void PrefixList::ListAhead(size_t nMaxEntries) {
+    // Nothing is asked for yet, so ScanMore drops nothing.
+    while (m_nAt == 0 && m_nScanned < m_nLimit && m_nSize < nMaxEntries) ScanMore();
+}
+
 uint32_t PrefixList::Next(uint32_t i) {
     From(i);
     while (m_nAt == m_nSize) {
         if (m_nScanned >= m_nLimit) return kNone;
         ScanMore();
     }
+    PrefetchTo(m_nAt + kPrefetchAhead);
     return m_pv[m_nAt];
 }
 
@@ -77,5 +84,6 @@ PrefixList::Span PrefixList::WithinScanning(uint32_t a, uint32_t b) {
     const uint32_t* v = m_pv.get();
     size_t nEnd = m_nAt;
     while (nEnd < m_nSize && v[nEnd] < nTo) ++nEnd;
+    PrefetchTo(nEnd + kPrefetchAhead);
     return {v + m_nAt, nEnd - m_nAt};
 }

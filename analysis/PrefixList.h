@@ -18,6 +18,13 @@ public:
     void Reset(const unsigned char* p, size_t n);
     const unsigned char* Data() const { return m_p; }
 
+    // Lists the buffer now, before any query, up to about nMaxEntries
+    // prefixes (the rest is listed as asked for, as always): for a thread
+    // that prepares the list ahead of the reader that will ask.
+    void ListAhead(size_t nMaxEntries);
+    // Every prefix of the buffer is in the list (and none was dropped).
+    bool ListedWhole() const { return m_nFrom == 0 && m_nScanned >= m_nLimit; }
+
     // The first q >= i with 00 00 01 at q and its code byte in the buffer
     // (q + 4 <= n), or kNone.
     uint32_t Next(uint32_t i);
@@ -42,12 +49,21 @@ public:
             size_t nEnd = nAt;
             while (nEnd < m_nSize && v[nEnd] < nTo) ++nEnd;
             m_nAt = nAt;
+            PrefetchTo(nEnd + kPrefetchAhead);
             return {v + nAt, nEnd - nAt};
         }
         return WithinScanning(a, b);
     }
 
 private:
+    // The code bytes of the prefixes this many entries ahead of the reader
+    // are loaded while it reads the ones before: where the buffer was
+    // listed on another processor, its bytes are as far as memory.
+    static constexpr size_t kPrefetchAhead = 64;
+    void PrefetchTo(size_t nEntry) {
+        if (nEntry > m_nSize) nEntry = m_nSize;
+        for (; m_nPrefetched < nEntry; ++m_nPrefetched) __builtin_prefetch(m_p + m_pv[m_nPrefetched] + 3);
+    }
     Span WithinScanning(uint32_t a, uint32_t b);
     // Makes m_nAt the first entry >= a, with the list complete from a.
     void From(uint32_t a);
@@ -59,5 +75,6 @@ private:
     std::unique_ptr<uint32_t[]> m_pv;  // not zeroed: each chunk writes its own
     size_t m_nSize = 0, m_nCapacity = 0;
     size_t m_nAt = 0;
+    size_t m_nPrefetched = 0;  // entries below it were prefetched
     uint32_t m_nFrom = 0, m_nScanned = 0;  // m_v holds every prefix in [m_nFrom, m_nScanned)
 };

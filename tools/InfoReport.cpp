@@ -284,7 +284,8 @@ FileReport ReportFile(const std::string& strName, const char* pszOpenName, const
     }
     }
     ReadQuickFigures(file, kind, nStreamsStart, streams);
-    if (options.bCount && !RunWholeFilePass(file, kind, nStreamsStart, streams, options.progress)) {
+    if (options.bCount && !RunWholeFilePass(file, kind, nStreamsStart, streams, options.progress, nullptr,
+                                             options.passReading)) {
         if (!streams.figures.strPassError.empty()) report.strError = streams.figures.strPassError;
     }
     j["streams"] = StreamsJson(streams);

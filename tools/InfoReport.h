@@ -25,6 +25,7 @@ struct ReportOptions {
     bool bCheck = false;    // the disc checks for checkTarget (the "disc" key), after the pass
     DiscTarget checkTarget = DiscTarget::Auto;
     bool bRates = false;    // keep the pass's disc figures in the report
+    PassReading passReading;  // how the pass reads the file (the same figures every way)
 };
 
 // The report of the file named strName, with also what the pages do not

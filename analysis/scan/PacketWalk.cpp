@@ -12,13 +12,15 @@
 
 namespace {
 
-// The next 00 00 01 at or after i with its code byte, or n - 3 when there
-// is none (the last three bytes may begin one that the next buffer
-// completes).
+// The next 00 00 01 at or after i with its code byte, or else n - 3 (the
+// last three bytes may begin one that the next buffer completes) or i when
+// that is later: bytes before i were walked already, and a packet that ends
+// just before the buffer's end must not have its last bytes taken for the
+// start of a prefix.
 size_t NextPrefix(PrefixList& list, size_t n, size_t i) {
     const uint32_t q = list.Next(static_cast<uint32_t>(std::min<size_t>(i, UINT32_MAX)));
     if (q != PrefixList::kNone) return q;
-    return n >= 3 ? n - 3 : 0;
+    return std::max(i, n >= 3 ? n - 3 : size_t{0});
 }
 
 // The SCR base of a pack header at p (from its start code), of either form.
@@ -69,7 +71,12 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
     PrefixList own;
     PrefixList& list = pPrefixes != nullptr ? *pPrefixes : own;
     list.Reset(p, n);
-    size_t i = 0;
+    return WalkProgramPacketsIn(p, n, 0, nBase, bFinal, sink, list);
+}
+
+size_t WalkProgramPacketsIn(const unsigned char* p, size_t n, size_t nFrom, int64_t nBase, bool bFinal,
+                            PacketSink& sink, PrefixList& list) {
+    size_t i = nFrom;
     while (true) {
         i = NextPrefix(list, n, i);
         if (i + 4 > n) return bFinal ? n : i;

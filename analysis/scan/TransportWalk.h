@@ -8,12 +8,14 @@
 #include "TransportPacket.h"
 #include "scan/PacketWalk.h"
 
+// From p[nFrom] (a packet's start, or the first byte), with a list the
+// caller has Reset to p[0, n); nBase is the file offset of p[0], the bytes
+// used are counted from p[0] too.
 template <typename Sink>
-size_t WalkTransportPacketsWith(const unsigned char* p, size_t n, int64_t nBase, unsigned nPacketSize, bool bFinal,
-                                Sink& sink, PrefixList& list) {
-    list.Reset(p, n);
+size_t WalkTransportPacketsIn(const unsigned char* p, size_t n, size_t nFrom, int64_t nBase, unsigned nPacketSize,
+                              bool bFinal, Sink& sink, PrefixList& list) {
     const size_t nSync = nPacketSize == 192 ? 4 : 0;
-    size_t i = 0;
+    size_t i = nFrom;
     while (i + nPacketSize <= n) {
         // The bytes a few pages ahead, loaded while this packet is walked:
         // the processor's own prefetch stops at each page, and the pages of
@@ -56,4 +58,11 @@ size_t WalkTransportPacketsWith(const unsigned char* p, size_t n, int64_t nBase,
         sink.OnPacket(packet);
     }
     return bFinal ? n : i;
+}
+
+template <typename Sink>
+size_t WalkTransportPacketsWith(const unsigned char* p, size_t n, int64_t nBase, unsigned nPacketSize, bool bFinal,
+                                Sink& sink, PrefixList& list) {
+    list.Reset(p, n);
+    return WalkTransportPacketsIn(p, n, 0, nBase, nPacketSize, bFinal, sink, list);
 }

@@ -19,12 +19,27 @@ class CFile;
 // Called after each block with the bytes read so far and the file's size.
 using PassProgress = std::function<void(uint64_t nDone, uint64_t nTotal)>;
 
+// The blocks of the pass on one processor, and on more the regions read
+// ahead of it (on multiples of the region size, where the page cache's 2 MiB
+// folios lie whole).
 constexpr size_t kPassBlockBytes = 1u << 20;
+constexpr size_t kPassRegionBytes = 2u << 20;
 
 // Runs the pass over the open file of the given kind (nStart: where a bare
 // stream's first header lies) and fills in the figures of streams, which
 // the quick reading filled before. False when cancelled (the figures are
 // then left as they were) or when the file shrank while it was read
 // (streams.figures.strPassError says so).
+// How the pass reads the file: by itself in blocks, or in regions that a
+// second thread reads ahead; by default the second where more than one
+// processor can run it and the file is more than a region. The figures are
+// the same every way, whatever the region size (a multiple of the page
+// size; the tests and the fuzz target take small ones).
+struct PassReading {
+    enum Mode { automatic, blocks, regions } mode = automatic;
+    size_t nRegionBytes = kPassRegionBytes;
+};
+
 bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& streams,
-                      const PassProgress& progress = {}, const std::atomic<bool>* pCancel = nullptr);
+                      const PassProgress& progress = {}, const std::atomic<bool>* pCancel = nullptr,
+                      const PassReading& reading = {});

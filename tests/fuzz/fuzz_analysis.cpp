@@ -190,6 +190,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     options.bCheck = true;
     options.bRates = true;
     const FileReport report = ReportFile(strPath, nullptr, options);
+    // The same read in regions of a page each, on the thread that reads
+    // them ahead: every packet and start code a region's end cuts.
+    {
+        ReportOptions regions = options;
+        regions.passReading = {PassReading::regions, 4096};
+        const FileReport r = ReportFile(strPath, nullptr, regions);
+        if (r.json != report.json || r.strError != report.strError) std::abort();
+        for (const RateSpan span : {RateSpan::Second, RateSpan::Gop})
+            if (RatesCsvRows("f", r.disc, span) != RatesCsvRows("f", report.disc, span)) std::abort();
+    }
     if (report.bReported) {
         const std::string strCheck = FormatDiscText(report.json);
         for (unsigned char ch : strCheck)

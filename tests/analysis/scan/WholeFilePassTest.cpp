@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -101,58 +102,71 @@ TEST(WholeFilePass, TimeStampsThatWrapKeepTheirDurationAndABreakSplitsIt) {
 
 TEST(WholeFilePass, ReportsProgressAndStopsWhenCancelled) {
     std::vector<uint64_t> v;
-    for (uint64_t i = 0; i < 20000; ++i) v.push_back(i * 3600);  // about 2.6 MiB: three blocks
+    for (uint64_t i = 0; i < 50000; ++i) v.push_back(i * 3600);  // about 6.4 MiB: three regions, seven blocks
     const Bytes b = ProgramStream(v);
     TempFile temp(b);
     CFile file;
     temp.OpenIn(file);
-    FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
-    uint64_t nLast = 0, nCalls = 0;
-    EXPECT_TRUE(RunWholeFilePass(file, FileKindSystem, 0, streams, [&](uint64_t nDone, uint64_t nTotal) {
-        EXPECT_EQ(nTotal, b.size());
-        EXPECT_GE(nDone, nLast);
-        nLast = nDone;
-        ++nCalls;
-    }));
-    EXPECT_EQ(nLast, b.size());
-    EXPECT_GE(nCalls, 3u);
-    EXPECT_EQ(streams.streams[0].figures.nPackets, 20000);
+    for (const PassReading::Mode mode : {PassReading::blocks, PassReading::regions}) {
+        SCOPED_TRACE(mode);
+        FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
+        uint64_t nLast = 0, nCalls = 0;
+        EXPECT_TRUE(RunWholeFilePass(
+            file, FileKindSystem, 0, streams,
+            [&](uint64_t nDone, uint64_t nTotal) {
+                EXPECT_EQ(nTotal, b.size());
+                EXPECT_GE(nDone, nLast);
+                nLast = nDone;
+                ++nCalls;
+            },
+            nullptr, {mode}));
+        EXPECT_EQ(nLast, b.size());
+        EXPECT_GE(nCalls, 3u);
+        EXPECT_EQ(streams.streams[0].figures.nPackets, 50000);
 
-    FileStreams cancelled = FindFileStreams(file, FileKindSystem, 0);
-    std::atomic<bool> bCancel{false};
-    int nBlocks = 0;
-    EXPECT_FALSE(RunWholeFilePass(
-        file, FileKindSystem, 0, cancelled,
-        [&](uint64_t, uint64_t) {
-            if (++nBlocks == 1) bCancel = true;
-        },
-        &bCancel));
-    EXPECT_EQ(nBlocks, 1);
-    EXPECT_FALSE(cancelled.streams[0].figures.bCounted);
-    EXPECT_FALSE(cancelled.figures.bCounted);
+        FileStreams cancelled = FindFileStreams(file, FileKindSystem, 0);
+        std::atomic<bool> bCancel{false};
+        int nBlocks = 0;
+        EXPECT_FALSE(RunWholeFilePass(
+            file, FileKindSystem, 0, cancelled,
+            [&](uint64_t, uint64_t) {
+                if (++nBlocks == 1) bCancel = true;
+            },
+            &bCancel, {mode}));
+        EXPECT_EQ(nBlocks, 1);
+        EXPECT_FALSE(cancelled.streams[0].figures.bCounted);
+        EXPECT_FALSE(cancelled.figures.bCounted);
+    }
 }
 
 TEST(WholeFilePass, AFileThatShrinksWhileReadEndsThePassWithAMessage) {
-    // Cut after the first block: at a page of the next block (the mapped
-    // read faults), inside the last page (the rest of the page reads as
-    // zeros; only the length tells), and to nothing.
+    // Cut after the first block or region: at a page of the next (the
+    // mapped read faults, here or on the thread that reads ahead), inside
+    // the last page (the rest of the page reads as zeros; only the length
+    // tells), and to nothing.
     std::vector<uint64_t> v;
-    for (uint64_t i = 0; i < 20000; ++i) v.push_back(i * 3600);  // about 2.6 MiB: three blocks
+    for (uint64_t i = 0; i < 50000; ++i) v.push_back(i * 3600);
     const Bytes b = ProgramStream(v);
-    for (const size_t nNewSize : {kPassBlockBytes + 5 * 4096, b.size() - 10, size_t{0}}) {
-        SCOPED_TRACE(nNewSize);
-        TempFile temp(b);
-        CFile file;
-        temp.OpenIn(file);
-        FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
-        int nBlocks = 0;
-        EXPECT_FALSE(RunWholeFilePass(file, FileKindSystem, 0, streams, [&](uint64_t, uint64_t) {
-            if (++nBlocks == 1) {
-                ASSERT_EQ(truncate(temp.Path().c_str(), static_cast<off_t>(nNewSize)), 0);
-            }
-        }));
-        EXPECT_EQ(streams.figures.strPassError, "The file shrank while it was read.");
-        EXPECT_FALSE(streams.streams[0].figures.bCounted);
+    for (const PassReading::Mode mode : {PassReading::blocks, PassReading::regions}) {
+        const size_t nFirst = mode == PassReading::blocks ? kPassBlockBytes : kPassRegionBytes;
+        for (const size_t nNewSize : {nFirst + 5 * 4096, nFirst / 2, b.size() - 10, size_t{0}}) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(nNewSize));
+            TempFile temp(b);
+            CFile file;
+            temp.OpenIn(file);
+            FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
+            int nBlocks = 0;
+            EXPECT_FALSE(RunWholeFilePass(
+                file, FileKindSystem, 0, streams,
+                [&](uint64_t, uint64_t) {
+                    if (++nBlocks == 1) {
+                        ASSERT_EQ(truncate(temp.Path().c_str(), static_cast<off_t>(nNewSize)), 0);
+                    }
+                },
+                nullptr, {mode}));
+            EXPECT_EQ(streams.figures.strPassError, "The file shrank while it was read.");
+            EXPECT_FALSE(streams.streams[0].figures.bCounted);
+        }
     }
 }
 
