@@ -5,6 +5,7 @@
 #include "GuardedCopy.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -13,21 +14,36 @@ namespace {
 // the walk then lists as it goes, in the little memory it always takes.
 constexpr size_t kMaxListedAhead = size_t{1} << 16;
 
+// Faults a region's pages in: one read a 64 KiB has the kernel map the
+// whole stretch around it (or, in a 2 MiB folio, the folio).
 struct Fault {
-    PassRegion* pRegion;
-    bool bList;
+    const unsigned char* p;
+    size_t n;
     static void Run(void* pContext) {
         const auto& f = *static_cast<const Fault*>(pContext);
-        PassRegion& r = *f.pRegion;
-        if (f.bList) {
-            r.prefixes.ListAhead(kMaxListedAhead);
-        } else {
-            // One read a page has the kernel map them all.
-            const volatile unsigned char* p = r.p;
-            for (size_t i = 0; i < r.n; i += 4096) (void)p[i];
-        }
+        const volatile unsigned char* p = f.p;
+        for (size_t i = 0; i < f.n; i += 64 * 1024) (void)p[i];
     }
 };
+
+struct List {
+    PrefixList* pList;
+    static void Run(void* pContext) { static_cast<List*>(pContext)->pList->ListAhead(kMaxListedAhead); }
+};
+
+// Faults that cost more than this a MiB: the file lies in the page cache in
+// small folios, and mapping them keeps this thread busy as long as the walk
+// takes to list the region's prefixes itself, which it then does (just ahead
+// of where it reads, so that the bytes are in its own cache). Measured on
+// 1 GiB files: 4 to 5 us a MiB on average in 2 MiB folios, 58 to 72 in 4 KiB
+// ones.
+constexpr uint64_t kCostlyFaultsPerMiB = 20000;
+
+uint64_t ThreadNanoseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
 
 }  // namespace
 
@@ -98,9 +114,20 @@ void RegionReader::Prepare(PassRegion& r, uint64_t nStart) {
     }
     r.prefixes.Reset(r.p, r.n);
     if (r.bShrank) return;
-    Fault fault{&r, m_bList};
-    if (r.bMapped) r.bShrank = !GuardedRun(r.p, r.n, Fault::Run, &fault);
-    else Fault::Run(&fault);
+    if (r.bMapped) {
+        Fault fault{r.p, r.n};
+        const uint64_t nBefore = ThreadNanoseconds();
+        if (!GuardedRun(r.p, r.n, Fault::Run, &fault)) {
+            r.bShrank = true;
+            return;
+        }
+        const bool bCostly = (ThreadNanoseconds() - nBefore) * (uint64_t{1} << 20) > kCostlyFaultsPerMiB * r.n;
+        if (!m_bList || bCostly) return;
+        List list{&r.prefixes};
+        r.bShrank = !GuardedRun(r.p, r.n, List::Run, &list);
+    } else if (m_bList) {
+        r.prefixes.ListAhead(kMaxListedAhead);
+    }
 }
 
 void RegionReader::Release(PassRegion& r) {

@@ -2,7 +2,9 @@
 // The whole-file pass gives the same report however it reads the file: in
 // blocks on one thread, or in regions read ahead on a second, of the
 // default size or of one or two pages, where nearly every packet, start
-// code and audio frame of a fixture straddles two regions.
+// code and audio frame of a fixture straddles two regions; regions of 3000
+// bytes are mapped and read into a buffer by turns (a mapping starts on a
+// page).
 #include "DiscReport.h"
 #include "InfoReport.h"
 
@@ -38,7 +40,7 @@ TEST(PassReading, EveryFixtureGivesTheSameReportInBlocksAndInRegionsOfAnySize) {
     for (const std::string& strPath : vFiles) {
         SCOPED_TRACE(strPath);
         const std::string strBlocks = ReportText(strPath, {PassReading::blocks});
-        for (const size_t nRegion : {size_t{4096}, size_t{8192}, kPassRegionBytes})
+        for (const size_t nRegion : {size_t{3000}, size_t{4096}, size_t{8192}, kPassRegionBytes})
             EXPECT_EQ(ReportText(strPath, {PassReading::regions, nRegion}), strBlocks) << nRegion;
     }
 }
