@@ -354,6 +354,15 @@ PassEnd WalkRegions(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t n
             BlockWalk w{kind, nPacketSize, &sink, &stitchPrefixes, stitch.data(), stitch.size(), 0,
                         static_cast<int64_t>(r->nStart - nKept), bWhole, 0};
             BlockWalk::Run(&w);
+            if (!bWhole && w.nUsed < nKept && nTake == r->n) {
+                // A packet longer than the bytes kept and this whole region
+                // (regions smaller than a packet): the region joins them.
+                nKept = stitch.size() - w.nUsed;
+                std::memmove(stitch.data(), stitch.data() + w.nUsed, nKept);
+                stitch.resize(nKept);
+                if (progress) progress(r->nStart + r->n, nSize);
+                continue;
+            }
             nAt = bWhole ? r->n : w.nUsed > nKept ? w.nUsed - nKept : 0;
             nKept = 0;
         }

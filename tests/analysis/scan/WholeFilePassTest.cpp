@@ -39,11 +39,11 @@ Bytes Pts(uint64_t n) {
 }
 
 // An MPEG-2 program stream: a pack and an AC-3 packet (private stream 1,
-// sub-stream 0x80) per time stamp, 100 payload bytes each.
-Bytes ProgramStream(const std::vector<uint64_t>& vPts) {
+// sub-stream 0x80) per time stamp, 100 payload bytes each unless said.
+Bytes ProgramStream(const std::vector<uint64_t>& vPts, size_t nPayload = 100) {
     Bytes b;
     for (uint64_t n : vPts) {
-        const Bytes pes = Hex("81 80 05") + Pts(n) + Bytes{0x80} + Repeat(0x00, 99);
+        const Bytes pes = Hex("81 80 05") + Pts(n) + Bytes{0x80} + Repeat(0x00, nPayload - 1);
         const Bytes pack = Hex("00 00 01 BA 44 00 04 00 04 01 01 89 C3 F8 00 00 01 BD") +
                            Bytes{static_cast<unsigned char>(pes.size() >> 8), static_cast<unsigned char>(pes.size())} + pes;
         b.insert(b.end(), pack.begin(), pack.end());
@@ -98,6 +98,25 @@ TEST(WholeFilePass, TimeStampsThatWrapKeepTheirDurationAndABreakSplitsIt) {
     EXPECT_EQ(fj.breaks[0].nOffset, 5 * (14 + 6 + 108) + 14);  // the sixth pack's packet
     EXPECT_EQ(fj.nDurationUs, 800000);  // two pieces of 0.4 s
     EXPECT_EQ(pass.streams.figures.nDurationUs, 800000);
+}
+
+TEST(WholeFilePass, PacketsLongerThanARegionAreWalkedWholeInRegionsOfAnySize) {
+    std::vector<uint64_t> v;
+    for (uint64_t i = 0; i < 40; ++i) v.push_back(i * 3600);
+    const Bytes b = ProgramStream(v, 65000);  // packets of 65016 bytes, 2.5 MiB
+    TempFile temp(b);
+    CFile file;
+    temp.OpenIn(file);
+    for (const PassReading reading : {PassReading{PassReading::blocks}, PassReading{PassReading::regions, 3000},
+                                      PassReading{PassReading::regions, 4096}, PassReading{PassReading::regions}}) {
+        SCOPED_TRACE(reading.nRegionBytes);
+        FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
+        ASSERT_TRUE(RunWholeFilePass(file, FileKindSystem, 0, streams, {}, nullptr, reading));
+        ASSERT_EQ(streams.streams.size(), 1u);
+        EXPECT_EQ(streams.streams[0].figures.nPackets, 40);
+        EXPECT_EQ(streams.streams[0].figures.nPayloadBytes, 40 * 65000);
+        EXPECT_EQ(streams.disc.packs.nPacks, 40);
+    }
 }
 
 TEST(WholeFilePass, ReportsProgressAndStopsWhenCancelled) {
