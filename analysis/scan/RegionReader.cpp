@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <system_error>
 
 namespace {
 
@@ -52,8 +53,14 @@ RegionReader::RegionReader(const CFile& file, uint64_t nFrom, uint64_t nEnd, siz
     if (nFrom >= nEnd || nRegionBytes == 0) return;
     m_nFirst = nFrom - nFrom % nRegionBytes;
     m_nCount = (nEnd - m_nFirst + nRegionBytes - 1) / nRegionBytes;
-    m_thread = std::thread([this] { Run(); });
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        m_nCount = 0;  // no thread to be had: the caller reads the file itself
+    }
 }
+
+bool RegionReader::Started() const { return m_thread.joinable(); }
 
 RegionReader::~RegionReader() {
     {

@@ -41,6 +41,10 @@ public:
     RegionReader(const RegionReader&) = delete;
     RegionReader& operator=(const RegionReader&) = delete;
 
+    // Whether the thread runs (false too when there are no regions): else
+    // Next gives nothing.
+    bool Started() const;
+
     // The next region, once it is ready, or null after the last. The region
     // Next gave before is handed back: its bytes are not to be read again.
     PassRegion* Next();

@@ -335,6 +335,7 @@ PassEnd WalkRegions(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t n
     file.ReleaseMappings();
     const bool bList = kind == FileKindSystem || kind == FileKindTransport || (!sink.m_v.empty() && sink.m_v[0].video);
     RegionReader reader(file, nFrom, nSize, nRegion, bList);
+    if (!reader.Started()) return WalkBlocks(file, kind, nPacketSize, nFrom, nSize, sink, progress, pCancel);
     std::vector<unsigned char> stitch;
     PrefixList stitchPrefixes;
     size_t nKept = 0;  // the bytes at stitch that the last region's walk left
