@@ -3,10 +3,12 @@
 // their own: each is the file's bytes between two multiples of the region
 // size, mapped (read into a buffer where the file cannot be mapped), its
 // pages faulted in and its start-code prefixes listed, while the pass walks
-// the region before. The walk then finds the region's bytes in the cache
-// and its prefixes listed, and the kernel's part and the vector pass over
-// every byte run beside it. Two regions are held at a time, so the resident
-// size stays at two regions however large the file.
+// the region before. The walk then finds the region's prefixes listed, and
+// the kernel's part and the vector pass over every byte run beside it. Where
+// the faults alone keep the thread as busy as the walk (the file in the
+// page cache in small folios), the walk lists the prefixes itself. Two
+// regions are held at a time, so the resident size stays at two regions
+// however large the file.
 #pragma once
 
 #include "PrefixList.h"
@@ -26,7 +28,7 @@ struct PassRegion {
     size_t n = 0;
     bool bMapped = false;   // p is a mapping: read it under GuardedRun
     bool bShrank = false;   // the file no longer held every byte of it: p is not to be read
-    PrefixList prefixes;    // Reset to p[0, n) and listed ahead when the reader was asked to
+    PrefixList prefixes;    // Reset to p[0, n); listed ahead when asked and the faults were cheap
     std::vector<unsigned char> buffer;  // the bytes, where the file could not be mapped
 };
 
