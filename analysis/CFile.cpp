@@ -2,6 +2,7 @@
 #include "CFile.h"
 
 #include "GuardedCopy.h"
+#include "ThreadTime.h"
 #include "Processors.h"
 
 #include <algorithm>
@@ -114,9 +115,9 @@ struct Touch {
     }
 };
 
-void Populate(void* p, size_t nLen) {
+bool Populate(const void* p, size_t nLen) {
     Touch touch{static_cast<const volatile unsigned char*>(p), nLen};
-    GuardedRun(p, nLen, Touch::Run, &touch);
+    return GuardedRun(p, nLen, Touch::Run, &touch);
 }
 
 // Of a block mapped ahead, the stretch populated: from this many bytes before
@@ -126,14 +127,6 @@ void Populate(void* p, size_t nLen) {
 #endif
 constexpr uint64_t kBlockTouchBefore = 64 * 1024;
 constexpr size_t kBlockTouch = ORVANE_CFILE_BLOCK_TOUCH;
-
-// Nanoseconds of this thread's processor time: what the kernel does on
-// its behalf included, what other threads do while it waits not.
-[[maybe_unused]] uint64_t ThreadNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
-}
 
 // Whether the page cache holds every page of the mapping at p.
 [[maybe_unused]] bool InPageCache(const void* p, size_t nLen) {
@@ -441,15 +434,7 @@ bool CFile::FillBuffer(uint64_t nAt) {
 }
 
 uint32_t CFile::ReadThrough(void* pBuf, uint32_t nCount) {
-    if (m_fd < 0) return 0;
-    auto* pOut = static_cast<unsigned char*>(pBuf);
-    uint32_t nDone = 0;
-    while (nDone < nCount) {
-        const ssize_t n = ::pread(m_fd, pOut + nDone, nCount - nDone, static_cast<off_t>(m_nPos + nDone));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        nDone += static_cast<uint32_t>(n);
-    }
+    const auto nDone = static_cast<uint32_t>(ReadAt(pBuf, nCount, m_nPos));
     m_nPos += nDone;
     return nDone;
 }
@@ -559,6 +544,8 @@ const unsigned char* CFile::MapRegion(uint64_t nStart, size_t nLen) const {
 void CFile::UnmapRegion(const unsigned char* p, size_t nLen) {
     if (p != nullptr) munmap(const_cast<unsigned char*>(p), nLen);
 }
+
+bool CFile::FaultIn(const unsigned char* p, size_t nLen) { return Populate(p, nLen); }
 
 size_t CFile::ReadAt(void* pBuf, size_t nCount, uint64_t nAt) const {
     if (m_fd < 0) return 0;

@@ -93,6 +93,10 @@ public:
     // that maps regions of its own: the resident size stays that of those.
     void ReleaseMappings();
     static void UnmapRegion(const unsigned char* p, size_t nLen);
+    // Sets up the page-table entries of p[0, nLen), part of a mapping: one
+    // read a 64 KiB, under the bus-error guard; false when a page was no
+    // longer backed by the file.
+    static bool FaultIn(const unsigned char* p, size_t nLen);
     size_t ReadAt(void* pBuf, size_t nCount, uint64_t nAt) const;
 
     // Moves the position and returns it. Offsets are 64-bit; a move before the

@@ -3,9 +3,9 @@
 
 #include "CFile.h"
 #include "GuardedCopy.h"
+#include "ThreadTime.h"
 
 #include <algorithm>
-#include <ctime>
 #include <system_error>
 
 namespace {
@@ -14,18 +14,6 @@ namespace {
 // in 2 MiB; a file of nothing but prefixes would have 700 thousand, which
 // the walk then lists as it goes, in the little memory it always takes.
 constexpr size_t kMaxListedAhead = size_t{1} << 16;
-
-// Faults a region's pages in: one read a 64 KiB has the kernel map the
-// whole stretch around it (or, in a 2 MiB folio, the folio).
-struct Fault {
-    const unsigned char* p;
-    size_t n;
-    static void Run(void* pContext) {
-        const auto& f = *static_cast<const Fault*>(pContext);
-        const volatile unsigned char* p = f.p;
-        for (size_t i = 0; i < f.n; i += 64 * 1024) (void)p[i];
-    }
-};
 
 struct List {
     PrefixList* pList;
@@ -39,12 +27,6 @@ struct List {
 // 1 GiB files: 4 to 5 us a MiB on average in 2 MiB folios, 58 to 72 in 4 KiB
 // ones.
 constexpr uint64_t kCostlyFaultsPerMiB = 20000;
-
-uint64_t ThreadNanoseconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
-}
 
 }  // namespace
 
@@ -122,9 +104,8 @@ void RegionReader::Prepare(PassRegion& r, uint64_t nStart) {
     r.prefixes.Reset(r.p, r.n);
     if (r.bShrank) return;
     if (r.bMapped) {
-        Fault fault{r.p, r.n};
         const uint64_t nBefore = ThreadNanoseconds();
-        if (!GuardedRun(r.p, r.n, Fault::Run, &fault)) {
+        if (!CFile::FaultIn(r.p, r.n)) {
             r.bShrank = true;
             return;
         }
