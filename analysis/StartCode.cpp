@@ -4,8 +4,12 @@
 #include "CFile.h"
 #include "CReader.h"
 #include "GuardedCopy.h"
+#include "PartPool.h"
 #include "StartCodePrefix.h"
 #include "StartCodes.h"
+
+#include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -36,6 +40,91 @@ struct ViewScan {
         if (p->nFound >= 0) p->nCode = p->b[p->nFound + 3];
     }
 };
+
+// A mapped view this long or longer is scanned in parts, each by a thread of
+// its own; a part is looked at a slice at a time, and given up once a part
+// before it has found its code.
+constexpr uint32_t kPartBytes = 1u << 20;
+constexpr uint32_t kSliceBytes = 256u << 10;
+constexpr unsigned kMaxParts = 4;
+
+template <typename Accept>
+struct SplitScan {
+    const unsigned char* b;
+    uint32_t n;
+    Accept* pAccept;
+    unsigned nParts;
+    uint32_t anStart[kMaxParts + 1];  // part k: the prefixes that begin in [anStart[k], anStart[k + 1])
+    int anFound[kMaxParts];
+    bool abPrefix[kMaxParts];
+    bool abOk[kMaxParts];
+    std::atomic<unsigned> nFirstFound;  // the first part that found one so far, or nParts
+
+    struct Part {
+        SplitScan* s;
+        unsigned k;
+        static void Run(void* pContext) {
+            const auto* p = static_cast<const Part*>(pContext);
+            SplitScan& s = *p->s;
+            const unsigned k = p->k;
+            for (uint32_t a = s.anStart[k]; a < s.anStart[k + 1]; a += kSliceBytes) {
+                if (s.nFirstFound.load(std::memory_order_relaxed) < k) return;
+                const uint32_t nTo = std::min(std::min(a + kSliceBytes, s.anStart[k + 1]) + 3, s.n);
+                for (int i = FindPrefix(s.b, a, nTo); i >= 0; i = FindPrefix(s.b, static_cast<uint32_t>(i) + 1, nTo)) {
+                    s.abPrefix[k] = true;
+                    if ((*s.pAccept)(s.b[i + 3])) {
+                        s.anFound[k] = i;
+                        for (unsigned j = s.nFirstFound.load(std::memory_order_relaxed);
+                             j > k && !s.nFirstFound.compare_exchange_weak(j, k, std::memory_order_relaxed);)
+                            ;
+                        return;
+                    }
+                }
+            }
+        }
+    };
+    static void RunPart(void* pContext, unsigned k) {
+        auto& s = *static_cast<SplitScan*>(pContext);
+        Part part{&s, k};
+        const uint32_t nTo = std::min(s.anStart[k + 1] + 3, s.n);
+        s.abOk[k] = GuardedRun(s.b + s.anStart[k], nTo - s.anStart[k], Part::Run, &part);
+    }
+};
+
+// Scans a mapped view in parts on the pool's threads, with the answer of
+// one scan from its start: the first accepted code, or whether any prefix
+// was seen; false when a page before the answer faulted (the file shrank),
+// or when the view is short or no threads are to be had (nothing scanned).
+template <typename Accept>
+bool ScanInParts(const unsigned char* b, uint32_t n, Accept& bAccept, int& nFound, bool& bPrefix, bool& bFaulted) {
+    if (n < 2 * kPartBytes) return false;
+    const unsigned nParts = std::min({kMaxParts, PartThreads() + 1, n / kPartBytes});
+    if (nParts < 2) return false;
+    SplitScan<Accept> s{b, n, &bAccept, nParts, {}, {}, {}, {}, {nParts}};
+    // Parts on 64-byte lines: no two threads read one.
+    const uint32_t nEach = (n / nParts) & ~63u;
+    for (unsigned k = 0; k < nParts; ++k) {
+        s.anStart[k] = k * nEach;
+        s.anFound[k] = -1;
+    }
+    s.anStart[nParts] = n - 3;  // a prefix needs its code byte in the view
+    if (!RunParts(nParts, &SplitScan<Accept>::RunPart, &s)) return false;
+    nFound = -1;
+    bPrefix = false;
+    bFaulted = false;
+    for (unsigned k = 0; k < nParts; ++k) {
+        if (!s.abOk[k]) {
+            bFaulted = true;
+            return true;
+        }
+        bPrefix = bPrefix || s.abPrefix[k];
+        if (s.anFound[k] >= 0) {
+            nFound = s.anFound[k];
+            return true;
+        }
+    }
+    return true;
+}
 
 // The block procedure itself, for any reader; bAccept decides on the code
 // byte. On a match the reader stands just after the code byte, which goes
@@ -84,8 +173,15 @@ bool SearchStartCode(CFile& file, Accept bAccept, uint8_t& nCode, uint64_t nEnd)
         if (b == nullptr) break;
         if (nEnd - nPos < n - 3) n = static_cast<uint32_t>(nEnd - nPos) + 3;  // as the blocks do
         ViewScan<Accept> scan{b, n, &bAccept, -1, false, 0};
-        if (file.ViewIsMapped() ? !GuardedRun(b, n, ViewScan<Accept>::Run, &scan)
-                                : (ViewScan<Accept>::Run(&scan), false)) {
+        bool bFaulted = false;
+        if (file.ViewIsMapped() && ScanInParts(b, n, bAccept, scan.nFound, scan.bPrefix, bFaulted)) {
+            if (scan.nFound >= 0) scan.nCode = b[scan.nFound + 3];
+        } else if (file.ViewIsMapped()) {
+            bFaulted = !GuardedRun(b, n, ViewScan<Accept>::Run, &scan);
+        } else {
+            ViewScan<Accept>::Run(&scan);
+        }
+        if (bFaulted) {
             file.ViewFailed();  // the file shrank: read on through the buffer
             continue;
         }

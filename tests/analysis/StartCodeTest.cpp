@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "StartCode.h"
 #include "CFile.h"
+#include "PartPool.h"
 #include "PrefixList.h"
 #include "StartCodePrefix.h"
 #include "TestFiles.h"
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -216,6 +220,57 @@ TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
 }  // namespace
 
 namespace {
+
+// A view of the mapped window long enough to be scanned in parts: codes
+// on each side of every place where one part ends and the next begins, in
+// a later part than bytes of other prefixes, at the view's last place and
+// across its end, and none at all, each found as one scan from the start
+// finds it. The parts are laid out as the search lays them out for this
+// machine's threads (on one processor there is one part, and the search
+// must find the same).
+TEST(StartCode, AViewScannedInPartsFindsTheFirstCodeAsOneScanDoes) {
+    const uint32_t n = static_cast<uint32_t>(CFile::kMapWindow);  // the first view: the whole first window
+    const size_t nSize = n + (size_t{2} << 20);
+    const unsigned nParts = std::min({4u, PartThreads() + 1, n >> 20});
+    const uint32_t nEach = nParts > 1 ? (n / nParts) & ~63u : n / 2;
+    struct Case {
+        std::string strName;
+        std::vector<std::pair<uint32_t, Bytes>> codes;
+        int nResult;
+        uint64_t nPosAfter;
+    };
+    const Bytes kB3 = Hex("00 00 01 B3"), kB2 = Hex("00 00 01 B2");
+    std::vector<Case> cases;
+    for (unsigned k = 1; k < std::max(nParts, 2u); ++k) {
+        const uint32_t nBound = k * nEach;
+        for (int d = -3; d <= 0; ++d) {
+            const uint32_t nAt = nBound + static_cast<uint32_t>(d);
+            cases.push_back({"across part " + std::to_string(k) + " at " + std::to_string(d), {{nAt, kB3}}, 1, nAt + 4});
+            cases.push_back({"after another prefix, part " + std::to_string(k) + " at " + std::to_string(d),
+                             {{nBound - 5000, kB2}, {nAt, kB2}, {nAt + 7, kB3}}, 1, nAt + 11});
+        }
+    }
+    cases.push_back({"the first of two parts' codes", {{nEach + 100, kB3}, {n - 100, kB3}}, 1, nEach + 104});
+    cases.push_back({"at the view's last place", {{1000, kB2}, {n - 4, kB3}}, 1, n});
+    cases.push_back({"across the view's end", {{n - 3, kB3}}, 1, n + 1});
+    cases.push_back({"in the next window only", {{n + 5000, kB3}}, 1, n + 5004});
+    cases.push_back({"none, other prefixes only", {{77, kB2}, {n - 50, kB2}}, 0, nSize});
+
+    TempFile tmp(Repeat(0xAA, nSize));
+    const int fd = open(tmp.Path().c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    for (const Case& c : cases) {
+        for (const auto& [nAt, code] : c.codes)
+            ASSERT_EQ(pwrite(fd, code.data(), code.size(), nAt), static_cast<ssize_t>(code.size()));
+        CFile file;
+        tmp.OpenIn(file);
+        EXPECT_EQ(FindGivenStartCode(file, 0xB3), c.nResult) << c.strName;
+        EXPECT_EQ(file.GetPosition(), c.nPosAfter) << c.strName;
+        const Bytes fill = Repeat(0xAA, 4);
+        for (const auto& [nAt, code] : c.codes) ASSERT_EQ(pwrite(fd, fill.data(), 4, nAt), 4);
+    }
+    close(fd);
+}
 
 // Every scan this processor runs, the vector ones included that the search
 // does not pick here, against the plain one: prefixes at each place around
