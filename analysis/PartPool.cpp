@@ -17,7 +17,7 @@ constexpr unsigned kMaxThreads = 3;
 
 // How long a thread looks for the next job before it sleeps: the parts of
 // one search come a view after another, a few hundred microseconds apart.
-constexpr int kSpins = 4000;
+constexpr int kSpins = 1000;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
