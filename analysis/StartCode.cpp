@@ -41,12 +41,15 @@ struct ViewScan {
     }
 };
 
-// A mapped view this long or longer is scanned in parts, each by a thread of
-// its own; a part is looked at a slice at a time, and given up once a part
-// before it has found its code.
+// A mapped view is scanned in parts, each by a thread of its own, past its
+// first kHeadBytes, which one scan looks at first: in most files the next
+// code lies within a few kilobytes, and waking the threads costs more than
+// finding it. A part is looked at a slice at a time, and given up once a
+// part before it has found its code.
+constexpr uint32_t kHeadBytes = 512u << 10;
 constexpr uint32_t kPartBytes = 1u << 20;
 constexpr uint32_t kSliceBytes = 256u << 10;
-constexpr unsigned kMaxParts = 4;
+constexpr unsigned kMaxParts = kMaxSearchParts;
 
 template <typename Accept>
 struct SplitScan {
@@ -97,21 +100,33 @@ struct SplitScan {
 // or when the view is short or no threads are to be had (nothing scanned).
 template <typename Accept>
 bool ScanInParts(const unsigned char* b, uint32_t n, Accept& bAccept, int& nFound, bool& bPrefix, bool& bFaulted) {
-    if (n < 2 * kPartBytes) return false;
-    const unsigned nParts = std::min({kMaxParts, PartThreads() + 1, n / kPartBytes});
-    if (nParts < 2) return false;
-    SplitScan<Accept> s{b, n, &bAccept, nParts, {}, {}, {}, {}, {nParts}};
-    // Parts on 64-byte lines: no two threads read one.
-    const uint32_t nEach = (n / nParts) & ~63u;
-    for (unsigned k = 0; k < nParts; ++k) {
-        s.anStart[k] = k * nEach;
-        s.anFound[k] = -1;
+    if (n < kHeadBytes + 2 * kPartBytes) return false;
+    const uint32_t nRest = n - kHeadBytes;
+    // The head, here; a code there is the answer.
+    ViewScan<Accept> head{b, kHeadBytes + 3, &bAccept, -1, false, 0};
+    if (!GuardedRun(b, head.n, ViewScan<Accept>::Run, &head)) {
+        bFaulted = true;
+        return true;
     }
-    s.anStart[nParts] = n - 3;  // a prefix needs its code byte in the view
-    if (!RunParts(nParts, &SplitScan<Accept>::RunPart, &s)) return false;
-    nFound = -1;
-    bPrefix = false;
+    nFound = head.nFound;
+    bPrefix = head.bPrefix;
     bFaulted = false;
+    if (nFound >= 0) return true;
+    uint32_t anStart[kMaxSearchParts + 1];
+    const unsigned nParts = SearchParts(n, anStart);
+    SplitScan<Accept> s{b, n, &bAccept, nParts, {}, {}, {}, {}, {nParts}};
+    if (nParts >= 2) {
+        std::copy(anStart, anStart + nParts + 1, s.anStart);
+        std::fill(s.anFound, s.anFound + nParts, -1);
+    }
+    if (nParts < 2 || !RunParts(nParts, &SplitScan<Accept>::RunPart, &s)) {
+        // No threads to be had: the rest in one scan.
+        ViewScan<Accept> rest{b + kHeadBytes, nRest, &bAccept, -1, false, 0};
+        if (!GuardedRun(rest.b, rest.n, ViewScan<Accept>::Run, &rest)) bFaulted = true;
+        else if (rest.nFound >= 0) nFound = static_cast<int>(kHeadBytes) + rest.nFound;
+        bPrefix = bPrefix || rest.bPrefix;
+        return true;
+    }
     for (unsigned k = 0; k < nParts; ++k) {
         if (!s.abOk[k]) {
             bFaulted = true;
@@ -208,6 +223,18 @@ bool SearchStartCode(CReader& reader, Accept bAccept, uint8_t& nCode, uint64_t n
 }
 
 }  // namespace
+
+unsigned SearchParts(uint32_t n, uint32_t* pStarts) {
+    if (n < kHeadBytes + 2 * kPartBytes) return 0;
+    const uint32_t nRest = n - kHeadBytes;
+    const unsigned nParts = std::min({kMaxParts, PartThreads() + 1, nRest / kPartBytes});
+    if (nParts < 2) return 0;
+    // Parts on 64-byte lines: no two threads read one.
+    const uint32_t nEach = (nRest / nParts) & ~63u;
+    for (unsigned k = 0; k < nParts; ++k) pStarts[k] = kHeadBytes + k * nEach;
+    pStarts[nParts] = n - 3;  // a prefix needs its code byte in the view
+    return nParts;
+}
 
 uint8_t FindStreamStartCode(CReader& file, uint64_t nMaxBytes) {
     uint8_t nCode = 0;

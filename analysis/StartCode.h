@@ -23,3 +23,10 @@ uint8_t FindStreamStartCode(CReader& file, uint64_t nMaxBytes = UINT64_MAX);
 int FindGivenStartCode(CReader& file, uint8_t nCode, uint64_t nMaxBytes = UINT64_MAX);
 // Any code byte, 0x00 included; returns it, 0 also when none is found.
 uint8_t FindAnyStartCode(CReader& file);
+
+// How the searches split a mapped view of n bytes, past its head, among
+// the threads this process can use: the parts' number, 0 when the view is
+// scanned in one; part k holds the prefixes that begin in [pStarts[k],
+// pStarts[k + 1]). pStarts holds kMaxSearchParts + 1.
+constexpr unsigned kMaxSearchParts = 4;
+unsigned SearchParts(uint32_t n, uint32_t* pStarts);

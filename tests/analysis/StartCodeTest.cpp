@@ -222,17 +222,19 @@ TEST(StartCode, ASearchOverAFileThatShrankEndsAtItsNewEnd) {
 namespace {
 
 // A view of the mapped window long enough to be scanned in parts: codes
-// on each side of every place where one part ends and the next begins, in
-// a later part than bytes of other prefixes, at the view's last place and
-// across its end, and none at all, each found as one scan from the start
-// finds it. The parts are laid out as the search lays them out for this
-// machine's threads (on one processor there is one part, and the search
-// must find the same).
+// on each side of every place where one part ends and the next begins (the
+// head, scanned first, is part 0 here), in a later part than bytes of other
+// prefixes, at the view's last place and across its end, and none at all,
+// each found as one scan from the start finds it. The parts are those of
+// this machine's threads; on one processor the view is scanned in one, and
+// the places are its quarters.
 TEST(StartCode, AViewScannedInPartsFindsTheFirstCodeAsOneScanDoes) {
     const uint32_t n = static_cast<uint32_t>(CFile::kMapWindow);  // the first view: the whole first window
     const size_t nSize = n + (size_t{2} << 20);
-    const unsigned nParts = std::min({4u, PartThreads() + 1, n >> 20});
-    const uint32_t nEach = nParts > 1 ? (n / nParts) & ~63u : n / 2;
+    uint32_t anParts[kMaxSearchParts + 1];
+    std::vector<uint32_t> bounds;
+    if (const unsigned nParts = SearchParts(n, anParts); nParts > 0) bounds.assign(anParts, anParts + nParts);
+    else bounds = {0, n / 4, n / 2, n / 4 * 3};
     struct Case {
         std::string strName;
         std::vector<std::pair<uint32_t, Bytes>> codes;
@@ -241,8 +243,9 @@ TEST(StartCode, AViewScannedInPartsFindsTheFirstCodeAsOneScanDoes) {
     };
     const Bytes kB3 = Hex("00 00 01 B3"), kB2 = Hex("00 00 01 B2");
     std::vector<Case> cases;
-    for (unsigned k = 1; k < std::max(nParts, 2u); ++k) {
-        const uint32_t nBound = k * nEach;
+    for (size_t k = 0; k < bounds.size(); ++k) {
+        const uint32_t nBound = bounds[k];
+        if (nBound < 5000) continue;
         for (int d = -3; d <= 0; ++d) {
             const uint32_t nAt = nBound + static_cast<uint32_t>(d);
             cases.push_back({"across part " + std::to_string(k) + " at " + std::to_string(d), {{nAt, kB3}}, 1, nAt + 4});
@@ -250,7 +253,9 @@ TEST(StartCode, AViewScannedInPartsFindsTheFirstCodeAsOneScanDoes) {
                              {{nBound - 5000, kB2}, {nAt, kB2}, {nAt + 7, kB3}}, 1, nAt + 11});
         }
     }
-    cases.push_back({"the first of two parts' codes", {{nEach + 100, kB3}, {n - 100, kB3}}, 1, nEach + 104});
+    cases.push_back({"the first of two parts' codes", {{bounds[1] + 100, kB3}, {n - 100, kB3}}, 1, bounds[1] + 104});
+    const uint32_t nInHead = std::max(bounds[0], 5000u) - 100;
+    cases.push_back({"in the head, before every part", {{nInHead, kB3}, {bounds[1] + 9, kB3}}, 1, nInHead + 4});
     cases.push_back({"at the view's last place", {{1000, kB2}, {n - 4, kB3}}, 1, n});
     cases.push_back({"across the view's end", {{n - 3, kB3}}, 1, n + 1});
     cases.push_back({"in the next window only", {{n + 5000, kB3}}, 1, n + 5004});
