@@ -315,6 +315,8 @@ PassEnd WalkBlocks(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nF
 // A packet is 65541 bytes at the most: what a walk leaves at a region's end
 // is less, and the head of the next region put behind it completes it.
 constexpr size_t kStitchBytes = size_t{1} << 17;
+// What is taken first: a transport packet, a DVD or Video CD pack.
+constexpr size_t kStitchFirst = 4096;
 
 // n bytes of the region from its start to pTo; false when the file no
 // longer holds them.
@@ -347,14 +349,26 @@ PassEnd WalkRegions(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t n
         size_t nAt = bFirst ? static_cast<size_t>(nFrom - r->nStart) : 0;
         bFirst = false;
         if (nKept > 0) {
-            const size_t nTake = std::min(r->n, kStitchBytes);
-            stitch.resize(nKept + nTake);
-            if (!CopyFromRegion(stitch.data() + nKept, *r, 0, nTake)) return PassEnd::shrank;
-            const bool bWhole = nTake == r->n && bFinal;
-            stitchPrefixes.Reset(stitch.data(), stitch.size());
-            BlockWalk w{kind, nPacketSize, &sink, &stitchPrefixes, stitch.data(), stitch.size(), 0,
-                        static_cast<int64_t>(r->nStart - nKept), bWhole, 0};
-            BlockWalk::Run(&w);
+            // The cut packet's rest lies in the region's first few KiB but
+            // for a long packet: where they do not hold it, the walk stops on
+            // it, the bytes before it are dropped, and more is taken.
+            size_t nTake = std::min(r->n, kStitchFirst);
+            BlockWalk w{};
+            bool bWhole = false;
+            for (;;) {
+                stitch.resize(nKept + nTake);
+                if (!CopyFromRegion(stitch.data() + nKept, *r, 0, nTake)) return PassEnd::shrank;
+                bWhole = nTake == r->n && bFinal;
+                stitchPrefixes.Reset(stitch.data(), stitch.size());
+                w = BlockWalk{kind, nPacketSize, &sink, &stitchPrefixes, stitch.data(), stitch.size(), 0,
+                              static_cast<int64_t>(r->nStart - nKept), bWhole, 0};
+                BlockWalk::Run(&w);
+                const size_t nMost = std::min(r->n, kStitchBytes);
+                if (bWhole || w.nUsed >= nKept || nTake == nMost) break;
+                nKept -= w.nUsed;
+                std::memmove(stitch.data(), stitch.data() + w.nUsed, nKept);
+                nTake = nMost;
+            }
             if (!bWhole && w.nUsed < nKept && nTake == r->n) {
                 // A packet longer than the bytes kept and this whole region
                 // (regions smaller than a packet): the region joins them.

@@ -119,6 +119,35 @@ TEST(WholeFilePass, PacketsLongerThanARegionAreWalkedWholeInRegionsOfAnySize) {
     }
 }
 
+// MPEG-1 packs: a pack header and a padding packet that put the second pack
+// header 13 bytes before 8192, then packets of 6006 bytes. In regions of
+// 8192 the header is cut (14 bytes are read of it), and the packet behind
+// it is longer than the next region's first bytes that complete a cut one.
+TEST(WholeFilePass, APackCutByARegionsEndBeforeALongPacketIsCountedOnce) {
+    const Bytes kPack = Hex("00 00 01 BA 21 00 01 00 01 80 00 01");
+    Bytes b = kPack + Hex("00 00 01 BE 1F E1") + Repeat(0xFF, 0x1FE1);
+    ASSERT_EQ(b.size(), 8192u - 13);
+    for (int i = 0; i < 10; ++i) b = b + kPack + Hex("00 00 01 C0 17 70 0F") + Repeat(0x00, 5999);
+    TempFile temp(b);
+    CFile file;
+    temp.OpenIn(file);
+    for (const PassReading reading : {PassReading{PassReading::blocks}, PassReading{PassReading::regions, 3000},
+                                      PassReading{PassReading::regions, 4096}, PassReading{PassReading::regions, 8192}}) {
+        SCOPED_TRACE(reading.nRegionBytes);
+        FileStreams streams = FindFileStreams(file, FileKindSystem, 0);
+        ASSERT_TRUE(RunWholeFilePass(file, FileKindSystem, 0, streams, {}, nullptr, reading));
+        EXPECT_EQ(streams.disc.packs.nPacks, 11);
+        int nAudio = 0;
+        for (const StreamEntry& e : streams.streams) {
+            if (e.nStreamId != 0xC0) continue;
+            ++nAudio;
+            EXPECT_EQ(e.figures.nPackets, 10);
+            EXPECT_EQ(e.figures.nPayloadBytes, 10 * 5999);
+        }
+        EXPECT_EQ(nAudio, 1);
+    }
+}
+
 TEST(WholeFilePass, ReportsProgressAndStopsWhenCancelled) {
     std::vector<uint64_t> v;
     for (uint64_t i = 0; i < 50000; ++i) v.push_back(i * 3600);  // about 6.4 MiB: three regions, seven blocks
