@@ -190,11 +190,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     options.bCheck = true;
     options.bRates = true;
     const FileReport report = ReportFile(strPath, nullptr, options);
-    // The same read in regions of a page each, on the thread that reads
-    // them ahead: every packet and start code a region's end cuts.
+    // The same read in regions of one page or two (by the size), on the
+    // thread that reads them ahead: every packet and start code a region's
+    // end cuts, a cut packet's rest in the next region's first bytes or
+    // past them.
     {
         ReportOptions regions = options;
-        regions.passReading = {PassReading::regions, 4096};
+        regions.passReading = {PassReading::regions, (nSize & 4) ? size_t{8192} : size_t{4096}};
         const FileReport r = ReportFile(strPath, nullptr, regions);
         if (r.json != report.json || r.strError != report.strError) std::abort();
         for (const RateSpan span : {RateSpan::Second, RateSpan::Gop})
