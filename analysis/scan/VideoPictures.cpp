@@ -76,7 +76,30 @@ void VideoPictureCounter::Flush() {
     std::memset(m_abHeader + m_nHeader, 0, kHeaderBytes - m_nHeader);
     m_bPending = false;
     m_nHeader = 0;
+    if (m_pRecord != nullptr) {
+        RecordedCode code;
+        std::memcpy(code.h, m_abHeader, kHeaderBytes);
+        code.nAt = m_nCodeAt;
+        code.nFileOffset = m_nFileOffset;
+        m_pRecord->push_back(code);
+        return;
+    }
     OnStartCode(m_abHeader, m_nCodeAt);
+}
+
+void VideoPictureCounter::TakeCode(const RecordedCode& code, int64_t nBase) {
+    m_nFileOffset = code.nFileOffset;
+    OnStartCode(code.h, nBase + code.nAt);
+}
+
+void VideoPictureCounter::TakeScanning(const VideoPictureCounter& r, int64_t nBase) {
+    m_nLast = r.m_nLast;
+    std::memcpy(m_abHeader, r.m_abHeader, kHeaderBytes);
+    m_nHeader = r.m_nHeader;
+    m_bPending = r.m_bPending;
+    m_nCodeAt = nBase + r.m_nCodeAt;
+    m_nBytes = nBase + r.m_nBytes;
+    m_nFileOffset = r.m_nFileOffset;
 }
 
 void VideoPictureCounter::OnStartCode(const unsigned char* h, int64_t nCodeAt) {

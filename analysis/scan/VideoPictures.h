@@ -49,6 +49,25 @@ public:
     const std::vector<RatePoint>& GopRates() const { return m_gops; }
     const std::vector<RatePoint>& SecondRates() const { return m_seconds; }
 
+    // For a pass in chunks on several threads. A recorder is a counter that
+    // keeps its start codes (all but slices) in order instead of counting
+    // them: each one's header bytes, where its 00 00 01 began in the bytes
+    // fed, and the file offset set then. The stream's counter takes them,
+    // then the recorder's scanning state at its end (nBase: the bytes this
+    // counter had been fed before the recorder's first).
+    struct RecordedCode {
+        unsigned char h[12];
+        int64_t nAt;
+        int64_t nFileOffset;
+    };
+    void RecordInto(std::vector<RecordedCode>* pCodes) { m_pRecord = pCodes; }
+    // No header pending and no prefix begun in the last byte fed: a feed
+    // after this point finds only start codes that begin in it.
+    bool Settled() const { return !m_bPending && (m_nLast & 0xFF) != 0; }
+    int64_t BytesFed() const { return m_nBytes; }
+    void TakeCode(const RecordedCode& code, int64_t nBase);
+    void TakeScanning(const VideoPictureCounter& recorder, int64_t nBase);
+
 private:
     template <typename NextPrefix>
     void FeedWith(const unsigned char* p, size_t n, NextPrefix nextPrefix);
@@ -65,6 +84,7 @@ private:
     void Settle(int64_t nKnown, bool bAll);
 
     static constexpr size_t kHeaderBytes = 12;
+    std::vector<RecordedCode>* m_pRecord = nullptr;
     uint32_t m_nLast = 0xFFFF;  // the last two bytes fed, for a prefix that straddles feeds
     unsigned char m_abHeader[kHeaderBytes] = {};
     size_t m_nHeader = 0;  // bytes gathered of the pending header

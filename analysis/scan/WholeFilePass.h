@@ -35,9 +35,16 @@ constexpr size_t kPassRegionBytes = 2u << 20;
 // processor can run it and the file is more than a region. The figures are
 // the same every way, whatever the region size (a multiple of the page
 // size; the tests and the fuzz target take small ones).
+// A transport stream on more than one processor goes in chunks, each
+// walked on a thread of its own from pieces read into its own buffer, the
+// figures joined in the file's order (PassChunks.h).
+constexpr size_t kPassChunkBytes = 8u << 20;
+constexpr size_t kPassPieceBytes = 512u << 10;
 struct PassReading {
-    enum Mode { automatic, blocks, regions } mode = automatic;
+    enum Mode { automatic, blocks, regions, chunks } mode = automatic;
     size_t nRegionBytes = kPassRegionBytes;
+    size_t nChunkBytes = kPassChunkBytes;
+    size_t nPieceBytes = kPassPieceBytes;
 };
 
 bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& streams,
