@@ -202,6 +202,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         for (const RateSpan span : {RateSpan::Second, RateSpan::Gop})
             if (RatesCsvRows("f", r.disc, span) != RatesCsvRows("f", report.disc, span)) std::abort();
     }
+    // A transport stream in chunks of a few packets on the pool's threads,
+    // joined in order (other kinds are read as without the chunks).
+    {
+        ReportOptions chunks = options;
+        chunks.passReading.mode = PassReading::chunks;
+        chunks.passReading.nChunkBytes = (nSize & 8) ? 900 : 2000;
+        chunks.passReading.nPieceBytes = (nSize & 16) ? 900 : 1500;
+        const FileReport r = ReportFile(strPath, nullptr, chunks);
+        if (r.json != report.json || r.strError != report.strError) std::abort();
+        for (const RateSpan span : {RateSpan::Second, RateSpan::Gop})
+            if (RatesCsvRows("f", r.disc, span) != RatesCsvRows("f", report.disc, span)) std::abort();
+    }
     if (report.bReported) {
         const std::string strCheck = FormatDiscText(report.json);
         for (unsigned char ch : strCheck)
