@@ -75,10 +75,11 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
 }
 
 size_t WalkProgramPacketsIn(const unsigned char* p, size_t n, size_t nFrom, int64_t nBase, bool bFinal,
-                            PacketSink& sink, PrefixList& list) {
+                            PacketSink& sink, PrefixList& list, size_t nStop) {
     size_t i = nFrom;
     while (true) {
         i = NextPrefix(list, n, i);
+        if (i >= nStop) return i;
         if (i + 4 > n) return bFinal ? n : i;
         const uint8_t code = p[i + 3];
         if (code == kPackStartCode) {

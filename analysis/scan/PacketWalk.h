@@ -52,8 +52,10 @@ size_t WalkProgramPackets(const unsigned char* p, size_t n, int64_t nBase, bool 
 // The same from p[nFrom] (a packet's start, or the first byte) with a list
 // the caller has Reset to p[0, n) and may have listed ahead; nBase is the
 // file offset of p[0], the bytes used are counted from p[0] too.
+// An item (pack, packet, system header) that begins at or after nStop is
+// left: the walk returns where it begins.
 size_t WalkProgramPacketsIn(const unsigned char* p, size_t n, size_t nFrom, int64_t nBase, bool bFinal,
-                            PacketSink& sink, PrefixList& list);
+                            PacketSink& sink, PrefixList& list, size_t nStop = SIZE_MAX);
 
 // Walks the transport packets of nPacketSize bytes (188, 192 with a time
 // code first, 204) in p[0, n); resynchronises on a lost sync byte. Returns

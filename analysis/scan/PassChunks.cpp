@@ -3,6 +3,8 @@
 
 #include "CFile.h"
 #include "PartPool.h"
+#include "PackHeader.h"
+#include "StartCodes.h"
 #include "PrefixList.h"
 #include "TransportPacket.h"
 #include "scan/TransportWalk.h"
@@ -20,10 +22,18 @@ namespace {
 constexpr size_t kHeadLimit = 4096;
 constexpr int64_t kSettleBytes = 14;
 
+// A program stream's longest item, a packet; one that begins in a chunk
+// ends this far past it at the most.
+constexpr uint64_t kMaxItemBytes = 6 + 65535;
+
+// The packs are counted by a sink of no streams.
+const FileStreams kNoStreams{};
+
 // One stream's part of a chunk.
 struct ChunkStream {
     int64_t nPackets = 0, nPayloadBytes = 0;
     bool bUnitStart = false;    // a PES header was met in the chunk
+    bool bCut = false;          // its last packet was cut short by the end of the file
     bool bBeforeStart = false;  // payload came before it: the stream began in an earlier chunk, or it is no join
     std::vector<std::pair<int64_t, uint64_t>> pts;  // file offset, time stamp
     bool bAudio = false;
@@ -42,14 +52,16 @@ struct ChunkLog {
     uint64_t nStart = 0, nEnd = 0;  // where the walk began and where it stopped
     PassEnd end = PassEnd::done;
     std::vector<ChunkStream> v;
+    std::unique_ptr<PassSink> packs;  // a program stream's packs
 
     void Reset(const FileStreams& streams) {
+        packs = std::make_unique<PassSink>(kNoStreams);
         v.resize(streams.streams.size());
         for (size_t i = 0; i < v.size(); ++i) {
             ChunkStream& c = v[i];
             const StreamFormat nFormat = streams.streams[i].nFormat;
             c.nPackets = c.nPayloadBytes = 0;
-            c.bUnitStart = c.bBeforeStart = c.bNoJoin = false;
+            c.bUnitStart = c.bBeforeStart = c.bNoJoin = c.bCut = false;
             c.pts.clear();
             c.bAudio = nFormat == StreamFormat::MpegAudio;
             c.audio.clear();
@@ -69,21 +81,28 @@ struct ChunkLog {
     }
 };
 
-// The walk's sink on a chunk's thread: what PassSink does with a transport
-// stream's packets, into the log. In the first chunk, as at the file's
-// start, a stream's bytes before its first PES header are passed over.
-class ChunkSink {
+// The walk's sink on a chunk's thread: what PassSink does with the packets,
+// into the log. In the first chunk, as at the file's start, a stream's
+// bytes before its first PES header are passed over.
+class ChunkSink final : public PacketSink {
 public:
     ChunkSink(const FileStreams& streams, ChunkLog& log, bool bFirst)
         : m_streams(streams), m_log(log), m_bFirst(bFirst) {}
 
-    void OnPacket(const WalkedPacket& packet) {
-        if (packet.nPid != m_nLastPid) {
+    void OnPacket(const WalkedPacket& packet) override {
+        const bool bSame = packet.nPid >= 0 ? packet.nPid == m_nLastPid
+                                            : packet.nStreamId == m_nLastId && packet.nSubStreamId == m_nLastSub;
+        if (!bSame) {
             m_nLastIndex = FindWalkedStream(m_streams, packet);
-            m_nLastPid = packet.nPid;
+            m_nLastPid = packet.nPid, m_nLastId = packet.nStreamId, m_nLastSub = packet.nSubStreamId;
         }
+        if (packet.nPid < 0) m_log.packs->OnPacket(packet);
         if (m_nLastIndex < 0) return;
         ChunkStream& c = m_log.v[static_cast<size_t>(m_nLastIndex)];
+        if (packet.bCut) {
+            c.bCut = true;
+            return;
+        }
         if (!packet.bUnitStart && !c.bUnitStart) {
             if (m_bFirst) return;
             c.bBeforeStart = true;
@@ -112,54 +131,74 @@ public:
             else if (c.head.size() > kHeadLimit) c.bNoJoin = true;
         }
     }
-    void OnClock(int64_t, uint64_t, int) {}
+    void OnClock(int64_t, uint64_t, int) override {}
+    void OnPack(int64_t nOffset, const unsigned char* p, int nForm) override { m_log.packs->OnPack(nOffset, p, nForm); }
+    void OnSystemHeader(int64_t nOffset, size_t nBytes) override { m_log.packs->OnSystemHeader(nOffset, nBytes); }
 
 private:
     const FileStreams& m_streams;
     ChunkLog& m_log;
     bool m_bFirst;
-    int m_nLastPid = -2, m_nLastIndex = -1;
+    int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
 };
 
-// The packets that begin in [nPos, nTo), or to the file's end when the last
-// of them reach it, read nPiece bytes at a time: where the walk stopped
-// (the first packet at or after nTo; nSize at the end).
+// The packets (and packs) that begin in [nPos, nTo), or to the file's end
+// when the last of them reach it, read nPiece bytes at a time: where the
+// walk stopped (where the first item at or after nTo begins; nSize at the
+// end).
 template <typename Sink>
-uint64_t WalkSpan(const CFile& file, unsigned nPacketSize, uint64_t nPos, uint64_t nTo, uint64_t nSize,
-                  size_t nPiece, std::vector<unsigned char>& ab, PrefixList& list, Sink& sink,
+uint64_t WalkSpan(const CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nPos, uint64_t nTo,
+                  uint64_t nSize, size_t nPiece, std::vector<unsigned char>& ab, PrefixList& list, Sink& sink,
                   const std::atomic<bool>& stop, PassEnd& end) {
-    ab.resize(nPiece);
+    const bool bTransport = kind == FileKindTransport;
+    const uint64_t nLimit = std::min<uint64_t>(nSize, nTo + (bTransport ? nPacketSize - 1 : kMaxItemBytes));
+    size_t nRead = nPiece;  // more where a packet is longer than the piece
     for (;;) {
         if (nPos >= nTo && nTo < nSize) return nPos;
         if (stop.load(std::memory_order_relaxed)) {
             end = PassEnd::cancelled;
             return nPos;
         }
-        const uint64_t nLimit = std::min<uint64_t>(nSize, nTo + nPacketSize - 1);
-        const size_t nWant = static_cast<size_t>(std::min<uint64_t>(nPiece, nLimit - nPos));
+        const size_t nWant = static_cast<size_t>(std::min<uint64_t>(nRead, nLimit - nPos));
+        if (ab.size() < nWant) ab.resize(nWant);
         const bool bFinal = nPos + nWant >= nSize;
         if (nWant > 0 && file.ReadAt(ab.data(), nWant, nPos) < nWant) {
             end = PassEnd::shrank;
             return nPos;
         }
         list.Reset(ab.data(), nWant);
+        const auto nBase = static_cast<int64_t>(nPos);
         const size_t nUsed =
-            WalkTransportPacketsIn(ab.data(), nWant, 0, static_cast<int64_t>(nPos), nPacketSize, bFinal, sink, list);
+            bTransport ? WalkTransportPacketsIn(ab.data(), nWant, 0, nBase, nPacketSize, bFinal, sink, list)
+                       : WalkProgramPacketsIn(ab.data(), nWant, 0, nBase, bFinal, sink, list,
+                                              bFinal || nTo >= nSize ? SIZE_MAX : static_cast<size_t>(nTo - nPos));
         if (bFinal) return nSize;
         nPos += nUsed;
+        nRead = nUsed > 0 ? nPiece : 2 * nRead;
     }
 }
 
-// Where a chunk's walk begins: the first byte of its first packet-length
-// that starts three packets in a row.
-bool FindStart(const CFile& file, unsigned nPacketSize, uint64_t nFrom, uint64_t nSize, uint64_t& nStart) {
-    const size_t nSync = nPacketSize == 192 ? 4 : 0;
-    unsigned char ab[4 * 204];
-    const size_t nWant = static_cast<size_t>(std::min<uint64_t>(4 * nPacketSize, nSize - nFrom));
-    if (nWant < 3 * nPacketSize || file.ReadAt(ab, nWant, nFrom) < nWant) return false;
-    for (size_t s = 0; s < nPacketSize && s + nSync + 2 * nPacketSize < nWant; ++s)
-        if (ab[s + nSync] == kTransportSyncByte && ab[s + nSync + nPacketSize] == kTransportSyncByte &&
-            ab[s + nSync + 2 * nPacketSize] == kTransportSyncByte) {
+// Where a chunk's walk begins: a transport stream's first byte that starts
+// three packets in a row, in the chunk's first packet-length; a program
+// stream's first pack header in its first 16 KiB.
+bool FindStart(const CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nFrom, uint64_t nSize,
+               uint64_t& nStart) {
+    unsigned char ab[16 * 1024];
+    const size_t nWant = static_cast<size_t>(std::min<uint64_t>(sizeof ab, nSize - nFrom));
+    if (file.ReadAt(ab, nWant, nFrom) < nWant) return false;
+    if (kind == FileKindTransport) {
+        const size_t nSync = nPacketSize == 192 ? 4 : 0;
+        for (size_t s = 0; s < nPacketSize && s + nSync + 2 * nPacketSize < nWant; ++s)
+            if (ab[s + nSync] == kTransportSyncByte && ab[s + nSync + nPacketSize] == kTransportSyncByte &&
+                ab[s + nSync + 2 * nPacketSize] == kTransportSyncByte) {
+                nStart = nFrom + s;
+                return true;
+            }
+        return false;
+    }
+    for (size_t s = 0; s + 14 <= nWant; ++s)
+        if (ab[s] == 0 && ab[s + 1] == 0 && ab[s + 2] == 1 && ab[s + 3] == kPackStartCode &&
+            PackHeaderForm(ab[s + 4]) != 0) {
             nStart = nFrom + s;
             return true;
         }
@@ -168,16 +207,21 @@ bool FindStart(const CFile& file, unsigned nPacketSize, uint64_t nFrom, uint64_t
 
 // A chunk's log into the sink, as the walk would have given it; false, with
 // nothing taken, where the join cannot be made from the log.
-bool TakeLog(ChunkLog& log, PassSink& sink, bool bFirst) {
+bool TakeLog(ChunkLog& log, FileKind kind, PassSink& sink, bool bFirst) {
     for (size_t i = 0; i < log.v.size(); ++i) {
         const ChunkStream& c = log.v[i];
         if (c.bNoJoin || (c.bBeforeStart && !sink.m_v[i].bStarted)) return false;
+    }
+    if (kind == FileKindSystem) {
+        if (!log.packs->CountedPacks()) return false;
+        sink.TakePacks(*log.packs);
     }
     for (size_t i = 0; i < log.v.size(); ++i) {
         ChunkStream& cs = log.v[i];
         StreamCount& c = sink.m_v[i];
         const StreamEntry& e = sink.m_streams.streams[i];
         if (cs.bUnitStart) c.bStarted = true;
+        if (cs.bCut) c.bCut = true;
         c.nPackets += cs.nPackets;
         c.nPayloadBytes += cs.nPayloadBytes;
         for (const auto& [nOffset, nPts] : cs.pts) PassSink::Stamp(c, e, nOffset, nPts);
@@ -206,6 +250,7 @@ constexpr unsigned kMaxWorkers = 3;
 
 struct Chunks {
     const CFile& file;
+    FileKind kind;
     unsigned nPacketSize;
     uint64_t nSize;
     PassChunking chunking;
@@ -249,11 +294,11 @@ struct Chunks {
             log.Reset(sink.m_streams);
             log.nFrom = c * chunking.nChunkBytes;
             log.nTo = std::min<uint64_t>(nSize, log.nFrom + chunking.nChunkBytes);
-            log.bStart = c == 0 || FindStart(file, nPacketSize, log.nFrom, nSize, log.nStart);
+            log.bStart = c == 0 || FindStart(file, kind, nPacketSize, log.nFrom, nSize, log.nStart);
             if (log.bStart) {
                 ChunkSink chunkSink(sink.m_streams, log, c == 0);
-                log.nEnd = WalkSpan(file, nPacketSize, log.nStart, log.nTo, nSize, chunking.nPieceBytes, ab, list,
-                                    chunkSink, stop, log.end);
+                log.nEnd = WalkSpan(file, kind, nPacketSize, log.nStart, log.nTo, nSize, chunking.nPieceBytes, ab,
+                                    list, chunkSink, stop, log.end);
             }
             s.nReady.store(c, std::memory_order_release);
             s.nReady.notify_all();
@@ -276,11 +321,12 @@ struct Chunks {
                 end = PassEnd::shrank;
                 break;
             }
-            if (log.end == PassEnd::done && log.bStart && log.nStart == nAt && TakeLog(log, sink, c == 0)) {
+            if (log.end == PassEnd::done && log.bStart && log.nStart == nAt && TakeLog(log, kind, sink, c == 0)) {
                 nAt = log.nEnd;
             } else {
                 // Walked again here, from where the walk before stopped.
-                nAt = WalkSpan(file, nPacketSize, nAt, log.nTo, nSize, chunking.nPieceBytes, ab, list, sink, stop, end);
+                nAt = WalkSpan(file, kind, nPacketSize, nAt, log.nTo, nSize, chunking.nPieceBytes, ab, list, sink, stop,
+                               end);
                 if (end != PassEnd::done) break;
             }
             const uint64_t nDone = log.nTo;  // read before the slot goes back to the workers
@@ -300,15 +346,14 @@ struct Chunks {
 
 }  // namespace
 
-bool WalkTransportChunks(CFile& file, unsigned nPacketSize, uint64_t nSize, const PassChunking& chunking,
-                         PassSink& sink, const PassProgress& progress, const std::atomic<bool>* pCancel,
-                         PassEnd& end) {
+bool WalkChunks(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nSize, const PassChunking& chunking,
+                PassSink& sink, const PassProgress& progress, const std::atomic<bool>* pCancel, PassEnd& end) {
     const unsigned nWorkers = std::min(kMaxWorkers, PartThreads());
     if (nWorkers == 0 || nSize == 0) return false;
     PassChunking c = chunking;
     c.nChunkBytes = std::max<size_t>(c.nChunkBytes, 4 * 204);
     c.nPieceBytes = std::max<size_t>(c.nPieceBytes, 4 * 204);
-    Chunks chunks{file, nPacketSize, nSize, c, sink, progress, pCancel, static_cast<size_t>((nSize + c.nChunkBytes - 1) / c.nChunkBytes),
+    Chunks chunks{file, kind, nPacketSize, nSize, c, sink, progress, pCancel, static_cast<size_t>((nSize + c.nChunkBytes - 1) / c.nChunkBytes),
                   nWorkers + 2, nullptr};
     chunks.slots = std::make_unique<Chunks::Slot[]>(chunks.nSlots);
     if (!RunParts(nWorkers + 1, &Chunks::Run, &chunks)) return false;

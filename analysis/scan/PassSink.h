@@ -93,6 +93,7 @@ public:
     void OnPack(int64_t nOffset, const unsigned char* p, int nForm) override {
         PackFigures& f = m_packs;
         if (f.nPacks > 0) CountPackSize(PackBytes(nOffset));
+        else m_nFirstPack = nOffset;
         ++f.nPacks;
         m_nLastPack = nOffset;
         m_nPackEnd = nOffset + (nForm == 2 ? 14 + (p[13] & 7) : 12);
@@ -107,6 +108,37 @@ public:
     void OnSystemHeader(int64_t nOffset, size_t nBytes) override {
         ++m_packs.nSystemHeaders;
         m_nPackEnd = std::max(m_nPackEnd, nOffset + static_cast<int64_t>(nBytes));
+    }
+
+    // The packs that a sink of no streams counted over the next stretch of
+    // the file, from a pack on, as if this one had gone on counting them.
+    bool CountedPacks() const { return m_packs.nPacks > 0; }
+    void TakePacks(const PassSink& k) {
+        PackFigures& f = m_packs;
+        const PackFigures& g = k.m_packs;
+        for (int id = 0; id < 256; ++id) m_abIds[id] = m_abIds[id] || k.m_abIds[id];
+        f.nSystemHeaders += g.nSystemHeaders;
+        f.nNavigationPacks += g.nNavigationPacks;
+        // Its first pack's size is counted here, from this sink's last
+        // pack; the sizes after it were counted there.
+        if (f.nPacks > 0) CountPackSize(PackBytes(k.m_nFirstPack));
+        ++f.nPacks;
+        if (g.nPacks >= 2) {
+            f.nMinPackBytes = f.nPacks == 1 ? g.nMinPackBytes : std::min(f.nMinPackBytes, g.nMinPackBytes);
+            f.nMaxPackBytes = std::max(f.nMaxPackBytes, g.nMaxPackBytes);
+            for (const auto& [nSize, nCount] : k.m_sizes) {
+                auto it = std::find_if(m_sizes.begin(), m_sizes.end(), [n = nSize](const auto& e) { return e.first == n; });
+                if (it != m_sizes.end()) it->second += nCount;
+                else if (m_sizes.size() < kMaxPackSizes) m_sizes.emplace_back(nSize, nCount);
+            }
+            f.nPacks += g.nPacks - 1;
+        }
+        f.bMpeg2 = g.bMpeg2;
+        if (f.nFirstMuxRate < 0) f.nFirstMuxRate = g.nFirstMuxRate;
+        f.nMaxMuxRate = std::max(f.nMaxMuxRate, g.nMaxMuxRate);
+        m_nLastPack = k.m_nLastPack;
+        m_nPackEnd = k.m_nPackEnd;
+        m_bPci = k.m_bPci;
     }
 
     // What the disc checks need of the packs, after the last one.
@@ -128,9 +160,11 @@ private:
     int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
     PackFigures m_packs;
     int64_t m_nLastPack = 0, m_nPackEnd = 0;
+    int64_t m_nFirstPack = 0;
     bool m_bPci = false;
     bool m_abIds[256] = {};
-    std::vector<std::pair<int, int64_t>> m_sizes;  // pack sizes met and how often, few
+    static constexpr size_t kMaxPackSizes = 64;
+    std::vector<std::pair<int, int64_t>> m_sizes;  // pack sizes met and how often, the first few
 
     // The pack as muxed: to the next pack; but a pack whose packets fit a
     // CD sector's 2324 bytes of data (or a DVD's 2048) and whose next pack
@@ -156,7 +190,7 @@ private:
                 ++nCount;
                 return;
             }
-        if (m_sizes.size() < 64) m_sizes.emplace_back(n, 1);
+        if (m_sizes.size() < kMaxPackSizes) m_sizes.emplace_back(n, 1);
     }
 public:
     // A stream's time stamp at a packet of the file offset given.

@@ -252,13 +252,12 @@ bool RunWholeFilePass(CFile& file, FileKind kind, int64_t nStart, FileStreams& s
     const bool bRegions = reading.mode == PassReading::automatic
                               ? MoreThanOneProcessor() && nSize > nFrom + nRegion
                               : reading.mode == PassReading::regions;
-    const bool bChunks = kind == FileKindTransport &&
-                         (reading.mode == PassReading::automatic
-                              ? MoreThanOneProcessor() && nSize >= 4 * uint64_t{reading.nChunkBytes}
-                              : reading.mode == PassReading::chunks);
+    const bool bChunks = bPackets && (reading.mode == PassReading::automatic
+                                          ? MoreThanOneProcessor() && nSize >= 4 * uint64_t{reading.nChunkBytes}
+                                          : reading.mode == PassReading::chunks);
     PassEnd end = PassEnd::done;
-    if (!bChunks || !WalkTransportChunks(file, nPacketSize, nSize, {reading.nChunkBytes, reading.nPieceBytes}, sink,
-                                         progress, pCancel, end))
+    if (!bChunks || !WalkChunks(file, kind, nPacketSize, nSize, {reading.nChunkBytes, reading.nPieceBytes}, sink,
+                                progress, pCancel, end))
         end = bRegions ? WalkRegions(file, kind, nPacketSize, nFrom, nSize, nRegion, sink, progress, pCancel)
                        : WalkBlocks(file, kind, nPacketSize, nFrom, nSize, sink, progress, pCancel);
     file.UnmapBlock();

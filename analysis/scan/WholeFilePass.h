@@ -35,7 +35,7 @@ constexpr size_t kPassRegionBytes = 2u << 20;
 // processor can run it and the file is more than a region. The figures are
 // the same every way, whatever the region size (a multiple of the page
 // size; the tests and the fuzz target take small ones).
-// A transport stream on more than one processor goes in chunks, each
+// A transport or program stream on more than one processor goes in chunks, each
 // walked on a thread of its own from pieces read into its own buffer, the
 // figures joined in the file's order (PassChunks.h).
 constexpr size_t kPassChunkBytes = 8u << 20;
