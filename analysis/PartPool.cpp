@@ -12,8 +12,9 @@
 
 namespace {
 
-// Four cores read 1 GiB here in a third of one core's time; more give little.
-constexpr unsigned kMaxThreads = 3;
+// Four cores read 1 GiB here in a third of one core's time, and walk its
+// packets in a quarter; more give little.
+constexpr unsigned kMaxThreads = 4;
 
 // How long a thread looks for the next job before it sleeps: the parts of
 // one search come a view after another, a few hundred microseconds apart.

@@ -246,7 +246,9 @@ bool TakeLog(ChunkLog& log, FileKind kind, PassSink& sink, bool bFirst) {
     return true;
 }
 
-constexpr unsigned kMaxWorkers = 3;
+// Chunks walked at a time. With one thread beside the caller's the chunks
+// go no faster than one walk, slower than the regions read ahead.
+constexpr unsigned kMaxWorkers = 4;
 
 struct Chunks {
     const CFile& file;
@@ -349,7 +351,7 @@ struct Chunks {
 bool WalkChunks(CFile& file, FileKind kind, unsigned nPacketSize, uint64_t nSize, const PassChunking& chunking,
                 PassSink& sink, const PassProgress& progress, const std::atomic<bool>* pCancel, PassEnd& end) {
     const unsigned nWorkers = std::min(kMaxWorkers, PartThreads());
-    if (nWorkers == 0 || nSize == 0) return false;
+    if (nWorkers < 2 || nSize == 0) return false;
     PassChunking c = chunking;
     c.nChunkBytes = std::max<size_t>(c.nChunkBytes, 4 * 204);
     c.nPieceBytes = std::max<size_t>(c.nPieceBytes, 4 * 204);
