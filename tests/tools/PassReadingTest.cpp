@@ -9,6 +9,7 @@
 #include "DiscReport.h"
 #include "FileKind.h"
 #include "InfoReport.h"
+#include "PartPool.h"
 #include "container/StreamList.h"
 #include "scan/WholeFilePass.h"
 #include "TransportPacket.h"
@@ -154,6 +155,7 @@ TEST(PassReading, ChunksJoinedAtEveryPacketGiveTheSameReport) {
 // first chunk: inside the chunks the threads read next, inside the first,
 // inside the last packet, to nothing.
 TEST(PassReading, ChunksReportProgressStopWhenCancelledAndSeeTheFileShrink) {
+    if (PartThreads() < 2) GTEST_SKIP() << "fewer than three processors: the pass reads no chunks";
     const std::string ts = VideoTransportStream("video-mpeg2-100fps.m2v");
     const std::string strPath = "/tmp/orvane-chunk-pass-" + std::to_string(getpid());
     PassReading chunks{PassReading::chunks};
