@@ -21,6 +21,10 @@ namespace {
 // and the chunk is walked again.
 constexpr size_t kHeadLimit = 4096;
 constexpr int64_t kSettleBytes = 14;
+// MPEG audio bytes kept of one stream in a chunk: a stream that takes more
+// than an eighth of a chunk (an audio-only file) is walked again by the
+// caller, so that memory stays flat.
+constexpr size_t kMaxAudioBytes = 1u << 20;
 
 // A program stream's longest item, a packet; one that begins in a chunk
 // ends this far past it at the most.
@@ -113,7 +117,13 @@ public:
         }
         c.nPayloadBytes += static_cast<int64_t>(packet.nPayload);
         if (packet.bPts) c.pts.emplace_back(packet.nOffset, packet.nPts);
-        if (c.bAudio) c.audio.insert(c.audio.end(), packet.pPayload, packet.pPayload + packet.nPayload);
+        if (c.bAudio && !c.bNoJoin) {
+            c.audio.insert(c.audio.end(), packet.pPayload, packet.pPayload + packet.nPayload);
+            if (c.audio.size() > kMaxAudioBytes) {
+                c.bNoJoin = true;
+                std::vector<unsigned char>().swap(c.audio);
+            }
+        }
         if (!c.video) return;
         VideoPictureCounter& r = *c.video;
         const bool bHead = !m_bFirst && c.nHead < 0 && !c.bNoJoin;
