@@ -13,7 +13,8 @@
 #      (bench/search_driver, the whole file whatever bound the analyses
 #      keep). ORVANE_BIG_FILES=DIR keeps the files in DIR between runs;
 #  (c) the same searches with the file put out of the page cache before each
-#      run (posix_fadvise DONTNEED on that file alone), on one core.
+#      run (posix_fadvise DONTNEED on that file alone), on one core and
+#      unpinned.
 # Prints Markdown tables. Needs hyperfine, ffmpeg (ffprobe), mediainfo and
 # python3; installs the Debian packages when missing.
 #   bench/peers.sh [--quick] [RUNS]   --quick: see bench/machine.sh
@@ -141,17 +142,20 @@ echo "$(machine_line)."
 echo
 echo "Target: orvane-info within 1.05 times cat."
 echo
-echo "| file | orvane-info, one core | cat, one core | ratio |"
-echo "|---|---:|---:|---:|"
+echo "| file | orvane-info, one core | cat, one core | ratio | orvane-info, unpinned | cat, unpinned | ratio |"
+echo "|---|---:|---:|---:|---:|---:|---:|"
 for f in random.m1v zeros.m1v system-gap.mpg; do
-    rm -f "$work"/cold*.json
+    rm -f "$work"/cold*.json "$work"/freecold*.json
     evict="python3 -c 'import os, sys; fd = os.open(sys.argv[1], os.O_RDONLY); os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)' $big/$f"
     for _ in $(seq "$big_rounds"); do
         warmup=0 prepare=$evict time_cmd coldbig "$big_runs" "$info" "$big/$f"
         warmup=0 prepare=$evict time_cmd coldcat "$big_runs" cat "$big/$f"
+        cpu='' warmup=0 prepare=$evict time_cmd freecoldbig "$big_runs" "$info" "$big/$f"
+        cpu='' warmup=0 prepare=$evict time_cmd freecoldcat "$big_runs" cat "$big/$f"
     done
-    python3 -c 'import sys; n,o,c=sys.argv[1],*map(float,sys.argv[2:]); print(f"| {n} | {o*1e3:.0f} | {c*1e3:.0f} | {o/c:.2f} |")' \
-        "$f" "$(median "$work"/coldbig-*.json)" "$(median "$work"/coldcat-*.json)"
+    python3 -c 'import sys; n,o,c,fo,fc=sys.argv[1],*map(float,sys.argv[2:]); print(f"| {n} | {o*1e3:.0f} | {c*1e3:.0f} | {o/c:.2f} | {fo*1e3:.0f} | {fc*1e3:.0f} | {fo/fc:.2f} |")' \
+        "$f" "$(median "$work"/coldbig-*.json)" "$(median "$work"/coldcat-*.json)" \
+        "$(median "$work"/freecoldbig-*.json)" "$(median "$work"/freecoldcat-*.json)"
 done
 echo
 echo "At the end: load average $(cut -d' ' -f1-3 /proc/loadavg)."
