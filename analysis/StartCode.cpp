@@ -227,7 +227,8 @@ bool SearchStartCode(CReader& reader, Accept bAccept, uint8_t& nCode, uint64_t n
 unsigned SearchParts(uint32_t n, uint32_t* pStarts) {
     if (n < kHeadBytes + 2 * kPartBytes) return 0;
     const uint32_t nRest = n - kHeadBytes;
-    const unsigned nParts = std::min({kMaxParts, PartThreads() + 1, nRest / kPartBytes});
+    // The parts leave a processor to the thread that maps the windows ahead.
+    const unsigned nParts = std::min({kMaxParts, std::max(PartThreads(), 1u), nRest / kPartBytes});
     if (nParts < 2) return 0;
     // Parts on 64-byte lines: no two threads read one.
     const uint32_t nEach = (nRest / nParts) & ~63u;
