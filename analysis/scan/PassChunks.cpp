@@ -94,15 +94,10 @@ public:
         : m_streams(streams), m_log(log), m_bFirst(bFirst) {}
 
     void OnPacket(const WalkedPacket& packet) override {
-        const bool bSame = packet.nPid >= 0 ? packet.nPid == m_nLastPid
-                                            : packet.nStreamId == m_nLastId && packet.nSubStreamId == m_nLastSub;
-        if (!bSame) {
-            m_nLastIndex = FindWalkedStream(m_streams, packet);
-            m_nLastPid = packet.nPid, m_nLastId = packet.nStreamId, m_nLastSub = packet.nSubStreamId;
-        }
+        const int i = m_index.Of(m_streams, packet);
         if (packet.nPid < 0) m_log.packs->OnPacket(packet);
-        if (m_nLastIndex < 0) return;
-        ChunkStream& c = m_log.v[static_cast<size_t>(m_nLastIndex)];
+        if (i < 0) return;
+        ChunkStream& c = m_log.v[static_cast<size_t>(i)];
         if (packet.bCut) {
             c.bCut = true;
             return;
@@ -131,11 +126,7 @@ public:
             c.headFeeds.emplace_back(packet.nOffset, packet.nPayload);
             c.head.insert(c.head.end(), packet.pPayload, packet.pPayload + packet.nPayload);
         }
-        r.SetFileOffset(packet.nOffset);
-        PrefixList& list = *packet.pPrefixes;
-        const auto nAt = static_cast<uint32_t>(packet.pPayload - list.Data());
-        const PrefixList::Span s = list.Within(nAt, nAt + static_cast<uint32_t>(packet.nPayload));
-        r.Feed(packet.pPayload, packet.nPayload, s.pPos, s.nCount, nAt);
+        FeedVideo(r, packet);
         if (bHead) {
             if (r.BytesFed() >= kSettleBytes && r.Settled()) c.nHead = r.BytesFed();
             else if (c.head.size() > kHeadLimit) c.bNoJoin = true;
@@ -149,7 +140,7 @@ private:
     const FileStreams& m_streams;
     ChunkLog& m_log;
     bool m_bFirst;
-    int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
+    WalkedStreamIndex m_index;
 };
 
 // The packets (and packs) that begin in [nPos, nTo), or to the file's end

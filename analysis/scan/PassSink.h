@@ -33,6 +33,37 @@ struct StreamCount {
     std::unique_ptr<VideoPictureCounter> video;
 };
 
+// The stream index of each walked packet: packets come in runs of one
+// stream, so the last one's index is kept.
+class WalkedStreamIndex {
+public:
+    int Of(const FileStreams& streams, const WalkedPacket& packet) {
+        const bool bSame = packet.nPid >= 0 ? packet.nPid == m_nPid
+                                            : packet.nStreamId == m_nId && packet.nSubStreamId == m_nSub;
+        if (!bSame) {
+            m_nIndex = FindWalkedStream(streams, packet);
+            m_nPid = packet.nPid, m_nId = packet.nStreamId, m_nSub = packet.nSubStreamId;
+        }
+        return m_nIndex;
+    }
+
+private:
+    int m_nPid = -2, m_nId = -2, m_nSub = -2, m_nIndex = -1;
+};
+
+// A packet's payload into a video counter, with the prefixes its buffer's
+// list holds of it where the walk gave one.
+inline void FeedVideo(VideoPictureCounter& video, const WalkedPacket& packet) {
+    video.SetFileOffset(packet.nOffset);
+    if (PrefixList* pList = packet.pPrefixes) {
+        const auto nAt = static_cast<uint32_t>(packet.pPayload - pList->Data());
+        const PrefixList::Span s = pList->Within(nAt, nAt + static_cast<uint32_t>(packet.nPayload));
+        video.Feed(packet.pPayload, packet.nPayload, s.pPos, s.nCount, nAt);
+    } else {
+        video.Feed(packet.pPayload, packet.nPayload);
+    }
+}
+
 class PassSink final : public PacketSink {
 public:
     explicit PassSink(const FileStreams& streams) : m_streams(streams), m_v(streams.streams.size()) {
@@ -43,14 +74,7 @@ public:
         }
     }
     void OnPacket(const WalkedPacket& packet) override {
-        // Packets come in runs of one stream: the last one's index first.
-        const bool bSame = packet.nPid >= 0 ? packet.nPid == m_nLastPid
-                                            : packet.nStreamId == m_nLastId && packet.nSubStreamId == m_nLastSub;
-        if (!bSame) {
-            m_nLastIndex = FindWalkedStream(m_streams, packet);
-            m_nLastPid = packet.nPid, m_nLastId = packet.nStreamId, m_nLastSub = packet.nSubStreamId;
-        }
-        const int i = m_nLastIndex;
+        const int i = m_index.Of(m_streams, packet);
         if (packet.nStreamId >= 0 && packet.nPid < 0) {
             // A pack runs to the end of its last packet: the sector framing
             // of a CD track read as a file lies outside it.
@@ -78,16 +102,7 @@ public:
         c.nPayloadBytes += static_cast<int64_t>(packet.nPayload);
         if (packet.bPts) Stamp(c, e, packet.nOffset, packet.nPts);
         if (c.audio) c.audio->Feed(packet.pPayload, packet.nPayload);
-        if (c.video) {
-            c.video->SetFileOffset(packet.nOffset);
-            if (PrefixList* pList = packet.pPrefixes) {
-                const auto nAt = static_cast<uint32_t>(packet.pPayload - pList->Data());
-                const PrefixList::Span s = pList->Within(nAt, nAt + static_cast<uint32_t>(packet.nPayload));
-                c.video->Feed(packet.pPayload, packet.nPayload, s.pPos, s.nCount, nAt);
-            } else {
-                c.video->Feed(packet.pPayload, packet.nPayload);
-            }
-        }
+        if (c.video) FeedVideo(*c.video, packet);
     }
     void OnClock(int64_t, uint64_t, int) override {}
     void OnPack(int64_t nOffset, const unsigned char* p, int nForm) override {
@@ -157,7 +172,7 @@ public:
     std::vector<StreamCount> m_v;
 
 private:
-    int m_nLastPid = -2, m_nLastId = -2, m_nLastSub = -2, m_nLastIndex = -1;
+    WalkedStreamIndex m_index;
     PackFigures m_packs;
     int64_t m_nLastPack = 0, m_nPackEnd = 0;
     int64_t m_nFirstPack = 0;
