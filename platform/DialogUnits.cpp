@@ -2,12 +2,54 @@
 #include "DialogUnits.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+
+namespace {
+// The last font measured, at the screen's resolution then: a sheet's pages
+// share one font, and each page's size and controls map from it, while
+// measuring the 52 letters lays the text out again every time.
+struct LastMeasured {
+    QFont font;
+    qreal dDpi = 0;
+    int nBaseX = 0;
+    int nBaseY = 0;
+    bool bValid = false;
+};
+
+LastMeasured& Last() {
+    static LastMeasured s_last;
+    return s_last;
+}
+
+// Text is measured at the primary screen's logical resolution.
+qreal MeasuringDpi() {
+    const QScreen* pScreen = QGuiApplication::primaryScreen();
+    return pScreen ? pScreen->logicalDotsPerInchY() : 0;
+}
+}  // namespace
 
 DialogUnits::DialogUnits(const QFont& font) {
+    // The application whose font changes the last measure follows.
+    static QPointer<QGuiApplication> s_pWatched;
+    LastMeasured& last = Last();
+    const qreal dDpi = MeasuringDpi();
+    if (last.bValid && s_pWatched == qGuiApp && last.dDpi == dDpi && last.font == font) {
+        m_nBaseX = last.nBaseX;
+        m_nBaseY = last.nBaseY;
+        return;
+    }
     QFontMetrics fm(font);
     int nWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_nBaseX = (nWidth / 26 + 1) / 2;
     m_nBaseY = fm.height();
+    // Fonts added or taken away may resolve the same font to another face.
+    if (qGuiApp && s_pWatched != qGuiApp) {
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { Last().bValid = false; });
+        s_pWatched = qGuiApp;
+    }
+    last = {font, dDpi, m_nBaseX, m_nBaseY, qGuiApp != nullptr};
 }
 
 QRect DialogUnits::Map(int x, int y, int cx, int cy) const {

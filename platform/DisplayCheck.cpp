@@ -75,6 +75,14 @@ bool CanOpenAWindow() {
     return false;
 }
 
+bool DisplayCheckChoseX() {
+#ifdef ORVANE_HAVE_XCB
+    return g_pConnection != nullptr;
+#else
+    return false;
+#endif
+}
+
 void EndDisplayCheck() {
 #ifdef ORVANE_HAVE_XCB
     if (g_pConnection) Xcb().disconnect(g_pConnection);

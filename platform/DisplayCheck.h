@@ -8,5 +8,8 @@
 // has nothing to show a window on. Platforms without a display of their
 // own (offscreen, minimal, vnc) always pass.
 bool CanOpenAWindow();
+// Whether the check found the X display Qt is to connect to (and holds a
+// connection to it until EndDisplayCheck).
+bool DisplayCheckChoseX();
 // Once the Qt application exists: lets go of what the check holds.
 void EndDisplayCheck();

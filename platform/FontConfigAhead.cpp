@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "FontConfigAhead.h"
 
+#include "DisplayCheck.h"
 #include "LoadedFunctions.h"
 
 #include <QColor>
@@ -16,6 +17,12 @@
 FontListAhead::FontListAhead() {
     m_pFcInit = LoadedFcInit();
     if (!m_pFcInit) return;
+    if (DisplayCheckChoseX()) {
+        // Xlib guards its locale database with a lock of its own once
+        // threads are on (a second call, Qt's, changes nothing).
+        XlibFunction pInitThreads = LoadedXInitThreads();
+        if (pInitThreads && pInitThreads() != 0) m_pXSupportsLocale = LoadedXSupportsLocale();
+    }
     // The Qt application sets the locale from the environment as it starts;
     // set here first, its own call changes nothing while the thread reads
     // the configuration's numbers.
@@ -34,6 +41,9 @@ FontListAhead::FontListAhead() {
 FontListAhead::~FontListAhead() { Join(); }
 
 void FontListAhead::Run() {
+    // For the locale set above, which is the one Qt sets: the X platform
+    // then finds the database read.
+    if (m_pXSupportsLocale) m_pXSupportsLocale();
     m_pFcInit();
     std::unique_lock<std::mutex> lock(m_mutex);
     m_bConfigRead = true;

@@ -5,6 +5,9 @@
 // application connects to the display and the sheet is built, so that the
 // first text finds it ready. The same thread then starts the threads Qt
 // paints large fills with, which the first paint would otherwise wait for.
+// On X it first reads Xlib's database of the locale, which the X platform
+// needs as it connects (to name a window of its own in the locale's
+// encoding) and would otherwise read on the main thread.
 #pragma once
 
 #include <condition_variable>
@@ -48,5 +51,6 @@ private:
     bool m_bApplicationMade = false;
     bool m_bCancelled = false;
     int (*m_pFcInit)() = nullptr;
+    int (*m_pXSupportsLocale)() = nullptr;
     std::thread m_thread;
 };

@@ -26,3 +26,7 @@ const XcbFunctions& Xcb() {
 #endif
 
 FcInitFunction LoadedFcInit() { return Find<FcInitFunction>("FcInit"); }
+
+XlibFunction LoadedXInitThreads() { return Find<XlibFunction>("XInitThreads"); }
+
+XlibFunction LoadedXSupportsLocale() { return Find<XlibFunction>("XSupportsLocale"); }

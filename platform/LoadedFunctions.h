@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The few functions of xcb and fontconfig the window layer calls, taken at
+// The few functions of xcb, Xlib and fontconfig the window layer calls, taken at
 // run time from the libraries that Qt itself loads, rather than by linking
 // them. Linked, each would come before the C++ and C libraries in the order
 // the dynamic loader searches, and every one of the many thousand symbols
@@ -30,3 +30,8 @@ const XcbFunctions& Xcb();
 // fontconfig's FcInit, or null where fontconfig is not loaded.
 using FcInitFunction = int (*)();
 FcInitFunction LoadedFcInit();
+
+// Xlib's XInitThreads and XSupportsLocale, or null where Xlib is not loaded.
+using XlibFunction = int (*)();
+XlibFunction LoadedXInitThreads();
+XlibFunction LoadedXSupportsLocale();

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QUrl>
 
 #include <cmath>
@@ -27,6 +28,26 @@ TEST(DialogUnitsTest, PageFontResolvesToDejaVuWithTheClassicBaseUnits) {
     EXPECT_EQ(units.BaseY(), 13);
     EXPECT_EQ(units.X(210), 315);
     EXPECT_EQ(units.Y(154), 250);
+}
+
+TEST(DialogUnitsTest, EachFontHasItsOwnUnitsWhateverWasMeasuredBefore) {
+    // The last measure is kept for the font that follows it: a larger font
+    // between two measures of the page font must neither take its units nor
+    // leave its own behind.
+    const QFont page = CFont::DialogFont("MS Sans Serif", 8);
+    const QFont large = CFont::DialogFont("MS Sans Serif", 16);
+    const DialogUnits first(page);
+    const DialogUnits big(large);
+    const DialogUnits again(page);
+    EXPECT_GT(big.BaseX(), first.BaseX());
+    EXPECT_GT(big.BaseY(), first.BaseY());
+    EXPECT_EQ(again.BaseX(), first.BaseX());
+    EXPECT_EQ(again.BaseY(), first.BaseY());
+    QFont bold = page;
+    bold.setBold(true);
+    const QFontMetrics fm(bold);
+    EXPECT_EQ(DialogUnits(bold).BaseX(),
+              (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
 }
 
 TEST(BitmapOnPaletteTest, ChannelsInLinearLightFollowTheSrgbFormula) {
