@@ -5,18 +5,40 @@
 #include "LoadedFunctions.h"
 
 #include <QColor>
+#include <QDBusConnection>
 #include <QFontDatabase>
 #include <QImage>
 #include <QPainter>
 #include <QStringList>
+#include <QThread>
 
 #include <clocale>
 #include <cstdlib>
+#include <new>
 #include <string>
+
+namespace {
+// Qt keeps the connection for the process; so does this, never destroyed
+// (destroying it would only give back a reference Qt holds as well).
+void ConnectSessionBus(SessionBusFunction pSessionBus) {
+    alignas(QDBusConnection) static unsigned char s_storage[sizeof(QDBusConnection)];
+    static const bool s_bConnected = (::new (static_cast<void*>(s_storage)) QDBusConnection(pSessionBus()), true);
+    (void)s_bConnected;
+}
+}  // namespace
 
 FontListAhead::FontListAhead() {
     m_pFcInit = LoadedFcInit();
     if (!m_pFcInit) return;
+    // Where the accessibility bus is named outright, Qt never asks for the
+    // session bus at start.
+    const char* pszA11yBus = std::getenv("AT_SPI_BUS_ADDRESS");
+    if (!pszA11yBus || !*pszA11yBus) {
+        m_pSessionBus = LoadedSessionBus();
+        // Qt takes the first thread that asks it anything for the program's
+        // main thread: this one, before the thread below asks for the bus.
+        if (m_pSessionBus) QThread::currentThread();
+    }
     if (DisplayCheckChoseX()) {
         // Xlib guards its locale database with a lock of its own once
         // threads are on (a second call, Qt's, changes nothing).
@@ -45,6 +67,10 @@ void FontListAhead::Run() {
     // then finds the database read.
     if (m_pXSupportsLocale) m_pXSupportsLocale();
     m_pFcInit();
+    // Before the configuration is said to be read: the environment the
+    // connection reads (the bus's address, the runtime folder) stays as it
+    // is until then.
+    if (m_pSessionBus) ConnectSessionBus(m_pSessionBus);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_bConfigRead = true;
     m_changed.notify_all();

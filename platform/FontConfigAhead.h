@@ -7,8 +7,13 @@
 // paints large fills with, which the first paint would otherwise wait for.
 // On X it first reads Xlib's database of the locale, which the X platform
 // needs as it connects (to name a window of its own in the locale's
-// encoding) and would otherwise read on the main thread.
+// encoding) and would otherwise read on the main thread. After the fonts'
+// configuration it connects to the session bus, which Qt's accessibility
+// asks for as the first widget is made, waiting on the main thread while
+// the connection is made or found missing.
 #pragma once
+
+#include "LoadedFunctions.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -52,5 +57,6 @@ private:
     bool m_bCancelled = false;
     int (*m_pFcInit)() = nullptr;
     int (*m_pXSupportsLocale)() = nullptr;
+    SessionBusFunction m_pSessionBus = nullptr;
     std::thread m_thread;
 };

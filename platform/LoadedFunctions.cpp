@@ -30,3 +30,5 @@ FcInitFunction LoadedFcInit() { return Find<FcInitFunction>("FcInit"); }
 XlibFunction LoadedXInitThreads() { return Find<XlibFunction>("XInitThreads"); }
 
 XlibFunction LoadedXSupportsLocale() { return Find<XlibFunction>("XSupportsLocale"); }
+
+SessionBusFunction LoadedSessionBus() { return Find<SessionBusFunction>("_ZN15QDBusConnection10sessionBusEv"); }

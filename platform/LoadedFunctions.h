@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The few functions of xcb, Xlib and fontconfig the window layer calls, taken at
-// run time from the libraries that Qt itself loads, rather than by linking
-// them. Linked, each would come before the C++ and C libraries in the order
+// The few functions of xcb, Xlib, fontconfig and Qt's D-Bus module the
+// window layer calls, taken at run time from the libraries that Qt itself
+// loads, rather than by linking them. Linked, each would come before the C++ and C libraries in the order
 // the dynamic loader searches, and every one of the many thousand symbols
 // that Qt's libraries look up at start-up would be looked for in them first.
 #pragma once
@@ -35,3 +35,9 @@ FcInitFunction LoadedFcInit();
 using XlibFunction = int (*)();
 XlibFunction LoadedXInitThreads();
 XlibFunction LoadedXSupportsLocale();
+
+// Qt's QDBusConnection::sessionBus, or null where Qt's D-Bus module is not
+// loaded (Qt's GUI module loads it).
+class QDBusConnection;
+using SessionBusFunction = QDBusConnection (*)();
+SessionBusFunction LoadedSessionBus();
