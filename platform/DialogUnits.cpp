@@ -7,15 +7,17 @@
 #include <QScreen>
 
 namespace {
-// The last font measured, at the screen's resolution then: a sheet's pages
-// share one font, and each page's size and controls map from it, while
-// measuring the 52 letters lays the text out again every time.
+// The last font measured, at the screen's resolution then, in the
+// application that measured it: a sheet's pages share one font, and each
+// page's size and controls map from it, while measuring the 52 letters lays
+// the text out again every time.
 struct LastMeasured {
+    QPointer<QGuiApplication> pApp;  // whose font changes it follows
+    bool bValid = false;
     QFont font;
     qreal dDpi = 0;
     int nBaseX = 0;
     int nBaseY = 0;
-    bool bValid = false;
 };
 
 LastMeasured& Last() {
@@ -31,11 +33,9 @@ qreal MeasuringDpi() {
 }  // namespace
 
 DialogUnits::DialogUnits(const QFont& font) {
-    // The application whose font changes the last measure follows.
-    static QPointer<QGuiApplication> s_pWatched;
     LastMeasured& last = Last();
     const qreal dDpi = MeasuringDpi();
-    if (last.bValid && s_pWatched == qGuiApp && last.dDpi == dDpi && last.font == font) {
+    if (qGuiApp && last.pApp == qGuiApp && last.bValid && last.dDpi == dDpi && last.font == font) {
         m_nBaseX = last.nBaseX;
         m_nBaseY = last.nBaseY;
         return;
@@ -44,12 +44,12 @@ DialogUnits::DialogUnits(const QFont& font) {
     int nWidth = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     m_nBaseX = (nWidth / 26 + 1) / 2;
     m_nBaseY = fm.height();
-    // Fonts added or taken away may resolve the same font to another face.
-    if (qGuiApp && s_pWatched != qGuiApp) {
+    if (!qGuiApp) return;
+    if (last.pApp != qGuiApp) {
+        // Fonts added or taken away may resolve the same font to another face.
         QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [] { Last().bValid = false; });
-        s_pWatched = qGuiApp;
     }
-    last = {font, dDpi, m_nBaseX, m_nBaseY, qGuiApp != nullptr};
+    last = {qGuiApp, true, font, dDpi, m_nBaseX, m_nBaseY};
 }
 
 QRect DialogUnits::Map(int x, int y, int cx, int cy) const {

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The few functions of xcb, Xlib, fontconfig and Qt's D-Bus module the
 // window layer calls, taken at run time from the libraries that Qt itself
-// loads, rather than by linking them. Linked, each would come before the C++ and C libraries in the order
-// the dynamic loader searches, and every one of the many thousand symbols
-// that Qt's libraries look up at start-up would be looked for in them first.
+// loads, rather than by linking them. Linked, each would come before the
+// C++ and C libraries in the order the dynamic loader searches, and every
+// one of the many thousand symbols that Qt's libraries look up at start-up
+// would be looked for in them first.
 #pragma once
 
 #ifdef ORVANE_HAVE_XCB

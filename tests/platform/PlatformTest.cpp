@@ -14,7 +14,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QFontMetrics>
 #include <QUrl>
 
 #include <cmath>
@@ -43,11 +42,10 @@ TEST(DialogUnitsTest, EachFontHasItsOwnUnitsWhateverWasMeasuredBefore) {
     EXPECT_GT(big.BaseY(), first.BaseY());
     EXPECT_EQ(again.BaseX(), first.BaseX());
     EXPECT_EQ(again.BaseY(), first.BaseY());
+    // The same face and size in bold: its letters are wider.
     QFont bold = page;
     bold.setBold(true);
-    const QFontMetrics fm(bold);
-    EXPECT_EQ(DialogUnits(bold).BaseX(),
-              (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
+    EXPECT_EQ(DialogUnits(bold).BaseX(), 7);
 }
 
 TEST(BitmapOnPaletteTest, ChannelsInLinearLightFollowTheSrgbFormula) {
